@@ -1,0 +1,182 @@
+#include "core/QuillonDemo.h"
+
+#include "core/GLEntryPoints.h"
+#include "core/Launcher.h"
+#include "platform/DebugChannel.h"
+
+#include <GLFW/glfw3.h>
+#include <epoxy/gl.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace QuillonGL
+{
+
+QuillonDemo* activeApp = nullptr;
+
+void QuillonDemo::Init(int width, int height, bool fullscreen)
+{
+    std::strncpy(settings.title, "Halcyon - Emberfall", sizeof(settings.title) - 1);
+    settings.title[sizeof(settings.title) - 1] = '\0';
+    settings.windowWidth = width;
+    settings.windowHeight = height;
+    settings.majorVersion = 4;
+    settings.minorVersion = 3;
+    settings.samples = 4;
+    settings.flags = (fullscreen ? WindowSettings::fullscreen : 0u) | WindowSettings::cursor;
+}
+
+void QuillonDemo::OnResize(int width, int height)
+{
+    settings.windowWidth = width;
+    settings.windowHeight = height;
+}
+
+void QuillonDemo::OnDebugMessage(unsigned int, unsigned int, unsigned int, unsigned int, int, const char* message)
+{
+    OutputDebugText(message);
+    OutputDebugText("\n");
+}
+
+void WindowSizeCallback(GLFWwindow*, int width, int height)
+{
+    activeApp->OnResize(width, height);
+}
+
+void KeyCallback(GLFWwindow*, int key, int, int action, int)
+{
+    activeApp->OnKey(key, action);
+}
+
+void MouseButtonCallback(GLFWwindow*, int button, int action, int)
+{
+    activeApp->OnMouseButton(button, action);
+}
+
+void CursorPosCallback(GLFWwindow*, double x, double y)
+{
+    activeApp->OnMouseMove(static_cast<int>(x), static_cast<int>(y));
+}
+
+void ScrollCallback(GLFWwindow*, double, double yoffset)
+{
+    activeApp->OnMouseWheel(static_cast<int>(yoffset));
+}
+
+void DebugMessageCallback(unsigned int source, unsigned int type, unsigned int id, unsigned int severity,
+                          int length, const char* message, const void* userParam)
+{
+    QuillonDemo* app = static_cast<QuillonDemo*>(const_cast<void*>(userParam));
+    app->OnDebugMessage(source, type, id, severity, length, message);
+}
+
+static void GLAPIENTRY DebugMessageTrampoline(GLenum source, GLenum type, GLuint id, GLenum severity,
+                                              GLsizei length, const GLchar* message, const void* userParam)
+{
+    DebugMessageCallback(source, type, id, severity, length, message, userParam);
+}
+
+void QuillonDemo::Run(QuillonDemo* app)
+{
+    activeApp = app;
+    if (!glfwInit())
+    {
+        std::fputs("Failed to initialize GLFW\n", stderr);
+        return;
+    }
+
+    Init(app->settings.windowWidth, app->settings.windowHeight,
+         (app->settings.flags & WindowSettings::fullscreen) != 0);
+
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, settings.majorVersion);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, settings.minorVersion);
+    if (settings.flags & WindowSettings::debug)
+        glfwWindowHint(GLFW_OPENGL_DEBUG_CONTEXT, GLFW_TRUE);
+    if (settings.flags & WindowSettings::robust)
+        glfwWindowHint(GLFW_CONTEXT_ROBUSTNESS, GLFW_LOSE_CONTEXT_ON_RESET);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    glfwWindowHint(GLFW_SAMPLES, settings.samples);
+    glfwWindowHint(GLFW_STEREO, (settings.flags & WindowSettings::stereo) ? GLFW_TRUE : GLFW_FALSE);
+
+    if (showLauncher)
+    {
+        if (ShowLauncherDialog() != 1)
+        {
+            glfwTerminate();
+            return;
+        }
+        settings.flags = launcherFullscreen ? (settings.flags | WindowSettings::fullscreen)
+                                            : (settings.flags & ~uint32_t(WindowSettings::fullscreen));
+        int count = 0;
+        const GLFWvidmode* modes = glfwGetVideoModes(glfwGetPrimaryMonitor(), &count);
+        // An index outside the list keeps the size from the settings.
+        if (modes != nullptr && launcherModeIndex >= 0 && launcherModeIndex < count)
+        {
+            const GLFWvidmode& mode = modes[launcherModeIndex];
+            settings.windowWidth = mode.width;
+            settings.windowHeight = mode.height;
+            glfwWindowHint(GLFW_REFRESH_RATE, mode.refreshRate);
+        }
+    }
+
+    GLFWmonitor* monitor = (settings.flags & WindowSettings::fullscreen) ? glfwGetPrimaryMonitor() : nullptr;
+    window = glfwCreateWindow(settings.windowWidth, settings.windowHeight, settings.title, monitor, nullptr);
+    if (window == nullptr)
+    {
+        std::fputs("Failed to open window\n", stderr);
+        glfwTerminate();
+        return;
+    }
+    glfwMakeContextCurrent(window);
+
+    glfwSetWindowSizeCallback(window, WindowSizeCallback);
+    glfwSetKeyCallback(window, KeyCallback);
+    glfwSetMouseButtonCallback(window, MouseButtonCallback);
+    glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
+    glfwSetCursorPosCallback(window, CursorPosCallback);
+    glfwSetScrollCallback(window, ScrollCallback);
+    if (!(settings.flags & WindowSettings::cursor))
+        glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
+
+    LoadGLEntryPoints();
+
+    if (settings.flags & WindowSettings::debug)
+    {
+        bool installed = false;
+        if (glMajorVersion > 4 || (glMajorVersion == 4 && glMinorVersion >= 3))
+        {
+            glDebugMessageCallback(DebugMessageTrampoline, this);
+            installed = true;
+        }
+        else if (IsExtensionSupported("GL_ARB_debug_output"))
+        {
+            glDebugMessageCallbackARB(DebugMessageTrampoline, this);
+            installed = true;
+        }
+        if (installed)
+            glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+    }
+
+    Startup();
+    glfwSwapBuffers(window);
+    Load();
+
+    do
+    {
+        const double t = glfwGetTime();
+        Update(t);
+        Render(t);
+        glfwSwapBuffers(window);
+        glfwPollEvents();
+    } while (glfwGetKey(window, GLFW_KEY_ESCAPE) == GLFW_RELEASE && !glfwWindowShouldClose(window) &&
+             !quitRequested);
+
+    Shutdown();
+    glfwDestroyWindow(window);
+    window = nullptr;
+    glfwTerminate();
+}
+
+} // namespace QuillonGL

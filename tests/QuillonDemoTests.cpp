@@ -1,0 +1,305 @@
+#include "core/QuillonDemo.h"
+#include "support/OutputCapture.h"
+
+#include <gtest/gtest.h>
+
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3.h>
+#include <GLFW/glfw3native.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <utility>
+#include <vector>
+
+extern char** environ;
+
+namespace QuillonGL
+{
+namespace
+{
+
+using Testing::CaptureStderr;
+
+// A small windowed demo that records what the shell hands it and can act at a chosen frame.
+class ProbeDemo : public QuillonDemo
+{
+public:
+    ProbeDemo()
+    {
+        settings.windowWidth = 160;
+        settings.windowHeight = 90;
+    }
+
+    void Update(double time) override
+    {
+        ++updates;
+        updateTimes.push_back(time);
+        if (onUpdate)
+            onUpdate(*this, updates);
+    }
+    void Render(double time) override
+    {
+        ++renders;
+        renderTimes.push_back(time);
+        if (onRender)
+            onRender(*this);
+    }
+    void OnKey(int key, int action) override { keyEvents.emplace_back(key, action); }
+    void OnMouseButton(int button, int action) override { buttonEvents.emplace_back(button, action); }
+    void OnMouseMove(int x, int y) override { moves.emplace_back(x, y); }
+    void OnMouseWheel(int offset) override { wheels.push_back(offset); }
+
+    int updates = 0;
+    int renders = 0;
+    std::vector<double> updateTimes, renderTimes;
+    std::vector<std::pair<int, int>> keyEvents, buttonEvents, moves;
+    std::vector<int> wheels;
+    std::function<void(ProbeDemo&, int)> onUpdate;
+    std::function<void(ProbeDemo&)> onRender;
+};
+
+// Delivers a real X key press to the window, as the window system would.
+void SendEscapePress(GLFWwindow* window)
+{
+    Display* display = glfwGetX11Display();
+    XKeyEvent event = {};
+    event.type = KeyPress;
+    event.display = display;
+    event.window = glfwGetX11Window(window);
+    event.root = DefaultRootWindow(display);
+    event.time = CurrentTime;
+    event.same_screen = True;
+    event.keycode = XKeysymToKeycode(display, XK_Escape);
+    XSendEvent(display, event.window, True, KeyPressMask, reinterpret_cast<XEvent*>(&event));
+    XFlush(display);
+}
+
+TEST(QuillonDemoInit, FillsSettingsAndReplacesOldFlags)
+{
+    QuillonDemo demo;
+    demo.settings.flags = WindowSettings::debug | WindowSettings::robust | WindowSettings::stereo;
+    demo.Init(800, 600, true);
+    EXPECT_STREQ(demo.settings.title, "Halcyon - Emberfall");
+    EXPECT_EQ(demo.settings.windowWidth, 800);
+    EXPECT_EQ(demo.settings.windowHeight, 600);
+    EXPECT_EQ(demo.settings.majorVersion, 4);
+    EXPECT_EQ(demo.settings.minorVersion, 3);
+    EXPECT_EQ(demo.settings.samples, 4);
+    EXPECT_EQ(demo.settings.flags, uint32_t(WindowSettings::fullscreen | WindowSettings::cursor));
+
+    demo.Init(640, 360, false);
+    EXPECT_EQ(demo.settings.flags, uint32_t(WindowSettings::cursor));
+}
+
+TEST(QuillonDemoInit, BaseResizeStoresTheSize)
+{
+    QuillonDemo demo;
+    demo.OnResize(1280, 720);
+    EXPECT_EQ(demo.settings.windowWidth, 1280);
+    EXPECT_EQ(demo.settings.windowHeight, 720);
+}
+
+TEST(QuillonDemoRun, QuitRequestedDuringUpdateStillRendersThatFrame)
+{
+    ProbeDemo demo;
+    demo.onUpdate = [](ProbeDemo& d, int frame) { d.quitRequested = frame == 3; };
+    demo.Run(&demo);
+    EXPECT_EQ(demo.updates, 3);
+    EXPECT_EQ(demo.renders, 3);
+    EXPECT_EQ(demo.window, nullptr);
+}
+
+TEST(QuillonDemoRun, UpdateAndRenderGetTheIdenticalTime)
+{
+    ProbeDemo demo;
+    demo.onUpdate = [](ProbeDemo& d, int frame) { d.quitRequested = frame == 5; };
+    demo.Run(&demo);
+    ASSERT_EQ(demo.updateTimes.size(), 5u);
+    EXPECT_EQ(demo.updateTimes, demo.renderTimes);
+    for (size_t i = 1; i < demo.updateTimes.size(); ++i)
+        EXPECT_GE(demo.updateTimes[i], demo.updateTimes[i - 1]);
+}
+
+TEST(QuillonDemoRun, CloseRequestEndsTheLoopAfterThatFrame)
+{
+    ProbeDemo demo;
+    demo.onUpdate = [](ProbeDemo& d, int frame)
+    {
+        if (frame == 2)
+            glfwSetWindowShouldClose(d.window, GLFW_TRUE);
+    };
+    demo.Run(&demo);
+    EXPECT_EQ(demo.updates, 2);
+    EXPECT_EQ(demo.renders, 2);
+}
+
+TEST(QuillonDemoRun, EscapeSeenDownEndsTheLoopAfterThatFrame)
+{
+    ProbeDemo demo;
+    demo.onUpdate = [](ProbeDemo& d, int frame)
+    {
+        if (frame == 2)
+            SendEscapePress(d.window);
+        if (frame == 20)
+            d.quitRequested = true; // keeps a failing test from running forever
+    };
+    demo.Run(&demo);
+    EXPECT_EQ(demo.updates, 2);
+    EXPECT_EQ(demo.renders, 2);
+    ASSERT_FALSE(demo.keyEvents.empty());
+    EXPECT_EQ(demo.keyEvents.front(), std::make_pair(GLFW_KEY_ESCAPE, GLFW_PRESS));
+}
+
+TEST(QuillonDemoRun, TrampolinesMapArgumentsAsRegistered)
+{
+    ProbeDemo demo;
+    demo.onUpdate = [](ProbeDemo& d, int)
+    {
+        // Take the callbacks GLFW actually holds for the window and drive them.
+        GLFWwindow* w = d.window;
+        GLFWcursorposfun cursor = glfwSetCursorPosCallback(w, nullptr);
+        GLFWscrollfun scroll = glfwSetScrollCallback(w, nullptr);
+        GLFWkeyfun key = glfwSetKeyCallback(w, nullptr);
+        GLFWmousebuttonfun button = glfwSetMouseButtonCallback(w, nullptr);
+        GLFWwindowsizefun size = glfwSetWindowSizeCallback(w, nullptr);
+        ASSERT_NE(cursor, nullptr);
+        ASSERT_NE(scroll, nullptr);
+        ASSERT_NE(key, nullptr);
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(size, nullptr);
+        cursor(w, -0.7, 0.7);
+        cursor(w, -3.9, 12.99);
+        scroll(w, 2.5, 0.0);
+        scroll(w, 0.0, -1.8);
+        key(w, GLFW_KEY_A, 38, GLFW_PRESS, GLFW_MOD_SHIFT);
+        button(w, GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE, GLFW_MOD_CONTROL);
+        size(w, 300, 200);
+        d.quitRequested = true;
+    };
+    demo.Run(&demo);
+    using P = std::pair<int, int>;
+    EXPECT_EQ(demo.moves, (std::vector<P>{{0, 0}, {-3, 12}}));
+    EXPECT_EQ(demo.wheels, (std::vector<int>{0, -1}));
+    EXPECT_EQ(demo.keyEvents, (std::vector<P>{{GLFW_KEY_A, GLFW_PRESS}}));
+    EXPECT_EQ(demo.buttonEvents, (std::vector<P>{{GLFW_MOUSE_BUTTON_RIGHT, GLFW_RELEASE}}));
+    EXPECT_EQ(demo.settings.windowWidth, 300);
+    EXPECT_EQ(demo.settings.windowHeight, 200);
+}
+
+TEST(QuillonDemoRun, CursorIsHiddenEvenWithTheCursorBit)
+{
+    ProbeDemo demo;
+    int mode = 0;
+    bool cursorBit = false;
+    demo.onUpdate = [&](ProbeDemo& d, int)
+    {
+        mode = glfwGetInputMode(d.window, GLFW_CURSOR);
+        cursorBit = (d.settings.flags & WindowSettings::cursor) != 0;
+        d.quitRequested = true;
+    };
+    demo.Run(&demo);
+    EXPECT_TRUE(cursorBit);
+    EXPECT_EQ(mode, GLFW_CURSOR_HIDDEN);
+}
+
+TEST(QuillonDemoRun, DefaultSettingsInstallNoDebugCallback)
+{
+    ProbeDemo demo;
+    void* callback = reinterpret_cast<void*>(1);
+    GLint contextFlags = -1;
+    demo.onRender = [&](ProbeDemo& d)
+    {
+        glGetPointerv(GL_DEBUG_CALLBACK_FUNCTION, &callback);
+        glGetIntegerv(GL_CONTEXT_FLAGS, &contextFlags);
+        d.quitRequested = true;
+    };
+    demo.Run(&demo);
+    EXPECT_EQ(callback, nullptr);
+    EXPECT_EQ(contextFlags & GL_CONTEXT_FLAG_DEBUG_BIT, 0);
+}
+
+// A demo that asks for a debug context and records the messages it is handed.
+class DebugDemo : public ProbeDemo
+{
+public:
+    void Init(int width, int height, bool fullscreen) override
+    {
+        QuillonDemo::Init(width, height, fullscreen);
+        settings.flags |= WindowSettings::debug;
+    }
+};
+
+TEST(QuillonDemoRun, DebugBitRoutesMessagesToTheDebugChannel)
+{
+    DebugDemo demo;
+    void* callback = nullptr;
+    demo.onRender = [&](ProbeDemo& d)
+    {
+        glGetPointerv(GL_DEBUG_CALLBACK_FUNCTION, &callback);
+        glDebugMessageInsert(GL_DEBUG_SOURCE_APPLICATION, GL_DEBUG_TYPE_MARKER, 7, GL_DEBUG_SEVERITY_NOTIFICATION,
+                             -1, "marker from the test");
+        d.quitRequested = true;
+    };
+    const std::string err = CaptureStderr([&] { demo.Run(&demo); });
+    EXPECT_NE(callback, nullptr);
+    EXPECT_NE(err.find("marker from the test\n"), std::string::npos) << err;
+}
+
+// Runs the show's executable with a changed environment and returns its exit status and standard error.
+std::pair<int, std::string> RunShow(const std::vector<std::string>& environment)
+{
+    std::vector<char*> env;
+    std::vector<std::string> kept;
+    for (char** e = environ; *e != nullptr; ++e)
+    {
+        std::string entry = *e;
+        if (entry.rfind("DISPLAY=", 0) != 0)
+            kept.push_back(entry);
+    }
+    for (const std::string& e : environment)
+        kept.push_back(e);
+    for (std::string& e : kept)
+        env.push_back(e.data());
+    env.push_back(nullptr);
+
+    const std::string path = std::string(EMBERFALL_BINARY_DIR) + "/emberfall";
+    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    int status = -1;
+    const std::string err = CaptureStderr(
+        [&]
+        {
+            pid_t pid;
+            if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, env.data()) == 0)
+                waitpid(pid, &status, 0);
+        });
+    return {status, err};
+}
+
+TEST(QuillonDemoFailure, NoDisplayReportsAndExitsCleanly)
+{
+    const auto [status, err] = RunShow({});
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(err == "Failed to initialize GLFW\n" || err == "Failed to open window\n") << err;
+}
+
+TEST(QuillonDemoFailure, NoCoreContextOfTheRightVersionReportsFailedToOpenWindow)
+{
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_NE(display, nullptr);
+    // The driver is told to offer nothing above GL 3.3, so the 4.3 core request fails.
+    const auto [status, err] =
+        RunShow({std::string("DISPLAY=") + display, "MESA_GL_VERSION_OVERRIDE=3.3", "MESA_GLSL_VERSION_OVERRIDE=330"});
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(err, "Failed to open window\n");
+}
+
+} // namespace
+} // namespace QuillonGL

@@ -1,0 +1,61 @@
+#include "support/GLFixture.h"
+
+#include <GLFW/glfw3.h>
+#include <epoxy/gl.h>
+
+namespace QuillonGL::Testing
+{
+
+GLFWwindow* GLTest::window = nullptr;
+
+void GLTest::SetUpTestSuite()
+{
+    if (window != nullptr)
+        return;
+    if (!glfwInit())
+        return;
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    window = glfwCreateWindow(width, height, "test", nullptr, nullptr);
+    if (window != nullptr)
+        glfwMakeContextCurrent(window);
+}
+
+void GLTest::TearDownTestSuite()
+{
+    if (window != nullptr)
+        glfwDestroyWindow(window);
+    window = nullptr;
+    glfwTerminate();
+}
+
+void GLTest::SetUp()
+{
+    ASSERT_NE(window, nullptr) << "no GL 4.3 core context (is there a display?)";
+    glfwMakeContextCurrent(window);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    FirstGLError();
+}
+
+std::vector<uint8_t> ReadPixels(int x, int y, int width, int height)
+{
+    std::vector<uint8_t> pixels(size_t(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+unsigned int FirstGLError()
+{
+    GLenum first = GL_NO_ERROR;
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
+        if (first == GL_NO_ERROR)
+            first = e;
+    return first;
+}
+
+} // namespace QuillonGL::Testing

@@ -1,0 +1,57 @@
+#include "support/OutputCapture.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <unistd.h>
+
+namespace QuillonGL::Testing
+{
+
+static std::string Capture(int fd, const std::function<void()>& call)
+{
+    std::fflush(nullptr);
+    std::cout.flush();
+    std::cerr.flush();
+    FILE* sink = std::tmpfile();
+    const int saved = dup(fd);
+    dup2(fileno(sink), fd);
+    call();
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    dup2(saved, fd);
+    close(saved);
+
+    std::string text;
+    std::rewind(sink);
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof(buffer), sink)) > 0)
+        text.append(buffer, n);
+    std::fclose(sink);
+    return text;
+}
+
+std::string CaptureStdout(const std::function<void()>& call)
+{
+    return Capture(1, call);
+}
+
+std::string CaptureStderr(const std::function<void()>& call)
+{
+    return Capture(2, call);
+}
+
+std::string ScratchDir(const std::string& name)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(EMBERFALL_BINARY_DIR) / "test-scratch" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir.string();
+}
+
+} // namespace QuillonGL::Testing

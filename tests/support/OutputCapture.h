@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace QuillonGL::Testing
+{
+
+// Runs `call` with the process's standard output (fd 1) or standard error (fd 2) redirected, and returns
+// exactly what was written, C stdio and iostreams included.
+std::string CaptureStdout(const std::function<void()>& call);
+std::string CaptureStderr(const std::function<void()>& call);
+
+// A scratch folder under the build tree, emptied on creation.
+std::string ScratchDir(const std::string& name);
+
+} // namespace QuillonGL::Testing
