@@ -1,0 +1,46 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+
+namespace QuillonGL
+{
+
+class MusicStream;
+class BeatClock;
+
+// The base of the show's scenes. DemoOne creates every scene, writes `samples`, calls Init once with the
+// context current, then each frame updates and draws only the scene whose time window is open.
+class Scene
+{
+public:
+    virtual ~Scene() {}
+    // The base keeps the two records only; a concrete scene also stores its size and projection range.
+    virtual void Init(int width, int height, MusicStream* music, BeatClock* beat);
+    virtual void Init(int width, int height, MusicStream* music);
+    // Unused extension point kept for slot compatibility with the other scene layouts.
+    virtual void OnMessage(uint32_t first, uint32_t second) { (void)first, (void)second; }
+    virtual void Update(float dt) { (void)dt; }
+    virtual void Render() {}
+    virtual void OnResize(int width, int height) { (void)width, (void)height; }
+
+    // The projection every scene (and the loading picture) uses: 45.0 passed to glm as radians,
+    // aspect width / height. A size with no area (a minimised window reports 0x0) would give an
+    // aspect glm rejects, so `projection` keeps its previous value and false is returned.
+    static bool Perspective(int width, int height, float nearPlane, float farPlane, glm::mat4& projection);
+    // The same with this scene's size and range.
+    bool UpdateProjection(glm::mat4& projection) const;
+
+    int width = 0;
+    int height = 0;
+    int samples = 0;
+    float time = 0.0f;
+    float deltaTime = 0.0f;
+    float nearPlane = 0.0f;
+    float farPlane = 0.0f;
+    MusicStream* music = nullptr;
+    BeatClock* beat = nullptr;
+};
+
+} // namespace QuillonGL
