@@ -1,0 +1,11 @@
+#pragma once
+
+namespace QuillonGL
+{
+
+// 512 magnitudes of a Hann-windowed 1024-point FFT of `samples` (1024 mono floats). Bin i covers
+// frequencies around i * rate / 1024. Scaled so a full-scale sine centred on a bin reads 1.0 there
+// (about 0.85 when it falls half-way between two bins); silence reads 0. Safe to call from any thread.
+void ComputeSpectrum1024(const float* samples, float* magnitudes);
+
+} // namespace QuillonGL

@@ -1,0 +1,63 @@
+#include "platform/WavDecoder.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+namespace QuillonGL
+{
+
+bool DecodeWavMono(const char* path, std::vector<float>& samples)
+{
+    samples.clear();
+    if (path == nullptr)
+        return false;
+
+    // A truncated file must be refused, not played up to where it breaks off.
+    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
+
+    SDL_AudioSpec spec;
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV(path, &spec, &data, &length) == nullptr)
+        return false;
+
+    const int channels = spec.channels;
+    bool ok = channels >= 1 && channels <= 8;
+    SDL_AudioCVT cvt = {};
+    if (ok)
+        ok = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels,
+                               44100) >= 0;
+    if (ok)
+    {
+        cvt.len = static_cast<int>(length);
+        cvt.buf = static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(length) * cvt.len_mult));
+        ok = cvt.buf != nullptr;
+        if (ok)
+        {
+            std::memcpy(cvt.buf, data, length);
+            ok = SDL_ConvertAudio(&cvt) == 0;
+        }
+    }
+    SDL_FreeWAV(data);
+    if (!ok)
+    {
+        SDL_free(cvt.buf);
+        return false;
+    }
+
+    const float* converted = reinterpret_cast<const float*>(cvt.buf);
+    const size_t frames = static_cast<size_t>(cvt.len_cvt) / sizeof(float) / channels;
+    samples.resize(frames);
+    for (size_t i = 0; i < frames; ++i)
+    {
+        float sum = 0.0f;
+        for (int c = 0; c < channels; ++c)
+            sum += converted[i * channels + c];
+        samples[i] = sum / channels;
+    }
+    SDL_free(cvt.buf);
+    return !samples.empty();
+}
+
+} // namespace QuillonGL

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <vector>
+
+namespace QuillonGL
+{
+
+// Decodes the WAV file at `path` (PCM 8/16/24/32-bit or 32-bit float, mono or stereo, any rate SDL can
+// convert) into 44100 Hz mono floats in -1..1; stereo is mixed down by averaging. Returns false and
+// leaves `samples` empty for a missing, truncated or corrupt file. Does not need SDL to be initialised.
+bool DecodeWavMono(const char* path, std::vector<float>& samples);
+
+} // namespace QuillonGL

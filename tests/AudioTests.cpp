@@ -1,0 +1,211 @@
+#include "platform/SpectrumAnalyzer.h"
+#include "platform/WavDecoder.h"
+#include "support/OutputCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace QuillonGL
+{
+namespace
+{
+
+using Testing::ScratchDir;
+
+std::vector<float> Sine(double frequency, float amplitude, int count, double rate = 44100.0)
+{
+    std::vector<float> out(count);
+    for (int i = 0; i < count; ++i)
+        out[i] = amplitude * static_cast<float>(std::sin(2.0 * std::numbers::pi * frequency * i / rate));
+    return out;
+}
+
+int PeakBin(const std::vector<float>& magnitudes)
+{
+    return static_cast<int>(std::max_element(magnitudes.begin(), magnitudes.end()) - magnitudes.begin());
+}
+
+TEST(SpectrumTest, ToneLandsInItsBinAtFullScale)
+{
+    struct Case
+    {
+        double frequency;
+        float amplitude;
+        int bin;
+        float low, high;
+    };
+    const Case cases[] = {
+        {1000.0, 1.0f, 23, 0.85f, 1.01f},                     // 23.2 bins: a little scalloping
+        {100 * 44100.0 / 1024.0, 1.0f, 100, 0.999f, 1.001f},  // exactly on a bin centre
+        {100 * 44100.0 / 1024.0, 0.25f, 100, 0.249f, 0.251f}, // magnitudes scale with amplitude
+        {5000.0, 0.5f, 116, 0.42f, 0.51f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.frequency);
+        const std::vector<float> tone = Sine(c.frequency, c.amplitude, 1024);
+        std::vector<float> magnitudes(512, -1.0f);
+        ComputeSpectrum1024(tone.data(), magnitudes.data());
+        EXPECT_EQ(PeakBin(magnitudes), c.bin);
+        EXPECT_GE(magnitudes[c.bin], c.low);
+        EXPECT_LE(magnitudes[c.bin], c.high);
+        // The Hann window keeps the tone's energy near its bin.
+        EXPECT_LT(magnitudes[c.bin + 10], 0.01f * c.amplitude);
+        EXPECT_LT(magnitudes[c.bin - 10], 0.01f * c.amplitude);
+        for (float m : magnitudes)
+            EXPECT_GE(m, 0.0f);
+    }
+}
+
+TEST(SpectrumTest, SilenceReadsZeroEverywhere)
+{
+    const std::vector<float> silence(1024, 0.0f);
+    std::vector<float> magnitudes(512, 7.0f);
+    ComputeSpectrum1024(silence.data(), magnitudes.data());
+    EXPECT_EQ(std::count(magnitudes.begin(), magnitudes.end(), 0.0f), 512);
+}
+
+// A WAV file image with one format chunk and one data chunk.
+std::string WavBytes(uint16_t formatTag, uint16_t bits, uint16_t channels, uint32_t rate,
+                     const std::string& data)
+{
+    std::string out;
+    auto put = [&out](uint32_t value, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i)
+            out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+    };
+    out += "RIFF";
+    put(static_cast<uint32_t>(4 + 8 + 16 + 8 + data.size()), 4);
+    out += "WAVEfmt ";
+    put(16, 4);
+    put(formatTag, 2);
+    put(channels, 2);
+    put(rate, 4);
+    put(rate * channels * bits / 8, 4);
+    put(channels * bits / 8, 2);
+    put(bits, 2);
+    out += "data";
+    put(static_cast<uint32_t>(data.size()), 4);
+    return out + data;
+}
+
+// `frames` frames of a constant value per channel, encoded in the given sample format.
+std::string ConstantFrames(uint16_t formatTag, uint16_t bits, const std::vector<float>& values, int frames)
+{
+    std::string out;
+    for (int f = 0; f < frames; ++f)
+        for (float v : values)
+        {
+            if (formatTag == 3)
+            {
+                char bytes[4];
+                std::memcpy(bytes, &v, 4);
+                out.append(bytes, 4);
+                continue;
+            }
+            if (bits == 8)
+            {
+                out.push_back(static_cast<char>(static_cast<uint8_t>(128 + std::lround(v * 128))));
+                continue;
+            }
+            const int64_t full = int64_t(1) << (bits - 1);
+            const int64_t q = std::clamp<int64_t>(std::llround(v * full), -full, full - 1);
+            for (int i = 0; i < bits / 8; ++i)
+                out.push_back(static_cast<char>((q >> (8 * i)) & 0xff));
+        }
+    return out;
+}
+
+std::string WriteFile(const std::string& name, const std::string& bytes)
+{
+    static const std::string dir = ScratchDir("AudioTests");
+    const std::string path = dir + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+TEST(WavDecoderTest, DecodesEveryFormatToMonoAt44100)
+{
+    struct Case
+    {
+        const char* name;
+        uint16_t formatTag, bits, channels;
+        uint32_t rate;
+    };
+    const Case cases[] = {
+        {"pcm8-mono", 1, 8, 1, 44100},         {"pcm16-stereo", 1, 16, 2, 44100},
+        {"pcm24-stereo", 1, 24, 2, 44100},     {"pcm32-mono", 1, 32, 1, 44100},
+        {"float-stereo", 3, 32, 2, 44100},     {"pcm16-mono-22k", 1, 16, 1, 22050},
+        {"float-stereo-48k", 3, 32, 2, 48000},
+    };
+    const int frames = 4800;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // Left 0.75 and right 0.25: only an average of the two reads 0.5.
+        const std::vector<float> values =
+            c.channels == 2 ? std::vector<float>{0.75f, 0.25f} : std::vector{0.5f};
+        const std::string path = WriteFile(std::string(c.name) + ".wav",
+                                           WavBytes(c.formatTag, c.bits, c.channels, c.rate,
+                                                    ConstantFrames(c.formatTag, c.bits, values, frames)));
+        std::vector<float> samples(3, 9.0f);
+        ASSERT_TRUE(DecodeWavMono(path.c_str(), samples));
+        const double expected = frames * 44100.0 / c.rate;
+        EXPECT_NEAR(static_cast<double>(samples.size()), expected, 64.0);
+        // Away from the resampler's edges every sample is the mixed constant.
+        for (size_t i = 100; i + 100 < samples.size(); ++i)
+            ASSERT_NEAR(samples[i], 0.5f, 0.01f) << "sample " << i;
+    }
+}
+
+TEST(WavDecoderTest, RefusesMissingTruncatedAndCorruptFiles)
+{
+    const std::string good = WavBytes(1, 16, 2, 44100, ConstantFrames(1, 16, {0.5f, 0.5f}, 1000));
+    std::string badFormat = good;
+    badFormat[20] = 0x77; // an unknown format tag
+    std::string zeroChannels = good;
+    zeroChannels[22] = 0;
+    std::string noise(4000, '\0');
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"header-only", good.substr(0, 12)},
+        {"cut-in-format", good.substr(0, 30)},
+        {"cut-in-data", good.substr(0, good.size() / 2)},
+        {"unknown-format", badFormat},
+        {"zero-channels", zeroChannels},
+        {"noise", noise},
+        {"riff-noise", "RIFF\x10\0\0\0WAVE" + noise},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteFile(std::string(c.name) + ".wav", c.bytes);
+        std::vector<float> samples(3, 9.0f);
+        EXPECT_FALSE(DecodeWavMono(path.c_str(), samples));
+        EXPECT_TRUE(samples.empty());
+    }
+    std::vector<float> samples(3, 9.0f);
+    EXPECT_FALSE(DecodeWavMono("tests/no-such-file.wav", samples));
+    EXPECT_TRUE(samples.empty());
+    EXPECT_FALSE(DecodeWavMono(nullptr, samples));
+}
+
+} // namespace
+} // namespace QuillonGL
