@@ -1,3 +1,4 @@
+#include "platform/AudioOutput.h"
 #include "platform/SpectrumAnalyzer.h"
 #include "platform/WavDecoder.h"
 #include "support/OutputCapture.h"
@@ -5,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace QuillonGL
@@ -205,6 +209,170 @@ TEST(WavDecoderTest, RefusesMissingTruncatedAndCorruptFiles)
     EXPECT_FALSE(DecodeWavMono("tests/no-such-file.wav", samples));
     EXPECT_TRUE(samples.empty());
     EXPECT_FALSE(DecodeWavMono(nullptr, samples));
+}
+
+// The name as the show writes it: back-slashes between folders.
+std::wstring WideWindowsName(const std::string& path)
+{
+    std::wstring out;
+    for (char c : path)
+        out.push_back(c == '/' ? L'\\' : static_cast<wchar_t>(c));
+    return out;
+}
+
+// Stereo 16-bit music: one second of 1 kHz in both channels, then one second of 3 kHz on the left only.
+std::string TwoToneStereo()
+{
+    std::string data;
+    for (int i = 0; i < 2 * 44100; ++i)
+    {
+        const bool first = i < 44100;
+        const float tone =
+            static_cast<float>(std::sin(2.0 * std::numbers::pi * (first ? 1000.0 : 3000.0) * i / 44100.0));
+        const float left = 0.999f * tone, right = first ? left : 0.0f;
+        for (float v : {left, right})
+        {
+            const int16_t q = static_cast<int16_t>(std::lround(v * 32767));
+            data.push_back(static_cast<char>(q & 0xff));
+            data.push_back(static_cast<char>((q >> 8) & 0xff));
+        }
+    }
+    return WavBytes(1, 16, 2, 44100, data);
+}
+
+// Every test leaves the layer freed and on the device clock.
+class AudioLayerTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        AudioStop();
+        AudioFree();
+        AudioUseOfflineClock(false);
+    }
+};
+
+TEST_F(AudioLayerTest, OfflineClockReadsTheSpectrumAtTheCallersTime)
+{
+    const std::string path = WriteFile("two-tone.wav", TwoToneStereo());
+    ASSERT_TRUE(AudioUseOfflineClock(true));
+    ASSERT_TRUE(AudioInit(-1, 44100, 0));
+    const uint32_t sample =
+        AudioSampleLoad(WideWindowsName(path).c_str(), 1, AudioSampleMono | AudioWideName);
+    ASSERT_NE(sample, 0u);
+    const uint32_t channel = AudioSampleGetChannel(sample, false);
+    ASSERT_NE(channel, 0u);
+    std::vector<float> spectrum(512, 0.0f);
+    EXPECT_FALSE(AudioChannelGetData(channel, spectrum.data(), AudioDataFFT1024)) << "not playing yet";
+    ASSERT_TRUE(AudioChannelPlay(channel, false));
+
+    struct Case
+    {
+        double time;
+        int bin; // -1: silence
+        float low, high;
+    };
+    // The left-only tone reads half as loud: the layer mixes the two channels down.
+    const Case cases[] = {
+        {0.5, 23, 0.85f, 1.01f}, {1.5, 70, 0.42f, 0.51f}, {2.5, -1, 0, 0}, {0.25, 23, 0.85f, 1.01f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.time);
+        AudioSetOfflineTime(c.time);
+        EXPECT_DOUBLE_EQ(AudioChannelPosition(channel), c.time);
+        std::fill(spectrum.begin(), spectrum.end(), -1.0f);
+        ASSERT_TRUE(AudioChannelGetData(channel, spectrum.data(), AudioDataFFT1024));
+        if (c.bin < 0)
+        {
+            EXPECT_EQ(std::count(spectrum.begin(), spectrum.end(), 0.0f), 512);
+            continue;
+        }
+        EXPECT_EQ(PeakBin(spectrum), c.bin);
+        EXPECT_GE(spectrum[c.bin], c.low);
+        EXPECT_LE(spectrum[c.bin], c.high);
+    }
+    EXPECT_FALSE(AudioChannelGetData(channel, spectrum.data(), 0x80000003u))
+        << "only the 1024-point FFT is offered";
+    EXPECT_FALSE(AudioUseOfflineClock(false)) << "the clock is chosen before initialising";
+}
+
+TEST_F(AudioLayerTest, BadMusicGivesASilentShowWithAZeroSpectrum)
+{
+    const std::string good = TwoToneStereo();
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        bool write;
+    };
+    const Case cases[] = {
+        {"missing.wav", "", false},
+        {"truncated.wav", good.substr(0, good.size() - 1000), true},
+        {"corrupt.wav", "RIFF????WAVEfmt " + std::string(200, '\x7f'), true},
+    };
+    for (bool offline : {true, false})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.name) + (offline ? " offline" : " device"));
+            const std::string path =
+                c.write ? WriteFile(c.name, c.bytes) : ScratchDir("AudioTestsMissing") + "/" + c.name;
+            ASSERT_TRUE(AudioUseOfflineClock(offline));
+            ASSERT_TRUE(AudioInit(-1, 44100, 0));
+            const uint32_t sample =
+                AudioSampleLoad(WideWindowsName(path).c_str(), 1, AudioSampleMono | AudioWideName);
+            EXPECT_EQ(sample, 0u);
+            const uint32_t channel = AudioSampleGetChannel(sample, false);
+            EXPECT_EQ(channel, 0u);
+            EXPECT_FALSE(AudioChannelPlay(channel, false));
+            std::vector<float> spectrum(512, 0.0f);
+            EXPECT_FALSE(AudioChannelGetData(channel, spectrum.data(), AudioDataFFT1024));
+            EXPECT_EQ(std::count(spectrum.begin(), spectrum.end(), 0.0f), 512);
+            EXPECT_TRUE(AudioStop());
+            EXPECT_TRUE(AudioFree());
+        }
+}
+
+TEST_F(AudioLayerTest, NoOutputDeviceMeansNoSampleAndNoSpectrum)
+{
+    const std::string path = WriteFile("two-tone.wav", TwoToneStereo());
+    const char* previous = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = previous ? previous : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    EXPECT_FALSE(AudioInit(-1, 44100, 0));
+    previous ? setenv("SDL_AUDIODRIVER", saved.c_str(), 1) : unsetenv("SDL_AUDIODRIVER");
+    EXPECT_EQ(AudioSampleLoad(WideWindowsName(path).c_str(), 1, AudioSampleMono | AudioWideName), 0u);
+    EXPECT_FALSE(AudioInit(3, 44100, 0)) << "only the default output";
+}
+
+TEST_F(AudioLayerTest, DeviceClockFollowsPlaybackUntilStopped)
+{
+    const std::string path = WriteFile("two-tone.wav", TwoToneStereo());
+    ASSERT_TRUE(AudioInit(-1, 44100, 0));
+    EXPECT_FALSE(AudioInit(-1, 44100, 0)) << "already initialised";
+    const uint32_t channel = AudioSampleGetChannel(
+        AudioSampleLoad(WideWindowsName(path).c_str(), 1, AudioSampleMono | AudioWideName), false);
+    ASSERT_NE(channel, 0u);
+    EXPECT_EQ(AudioSampleGetChannel(channel - 0x10000u, true), 0u) << "one channel per sample";
+    ASSERT_TRUE(AudioChannelPlay(channel, false));
+    const auto began = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const double position = AudioChannelPosition(channel);
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    // Within one device buffer (23 ms) plus scheduling slack of the time that passed.
+    EXPECT_GT(position, 0.3);
+    EXPECT_LT(position, waited + 0.05);
+    std::vector<float> spectrum(512, 0.0f);
+    ASSERT_TRUE(AudioChannelGetData(channel, spectrum.data(), AudioDataFFT1024));
+    EXPECT_EQ(PeakBin(spectrum), 23);
+    EXPECT_GT(spectrum[23], 0.8f);
+
+    EXPECT_TRUE(AudioStop());
+    std::vector<float> kept(512, 5.0f);
+    EXPECT_FALSE(AudioChannelGetData(channel, kept.data(), AudioDataFFT1024));
+    EXPECT_EQ(kept[23], 5.0f) << "a failed read leaves the array as it was";
+    EXPECT_TRUE(AudioFree());
+    EXPECT_FALSE(AudioFree());
+    EXPECT_FALSE(AudioChannelPlay(channel, false)) << "freed channels are gone";
 }
 
 } // namespace

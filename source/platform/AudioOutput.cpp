@@ -1,0 +1,289 @@
+#include "platform/AudioOutput.h"
+
+#include "platform/SpectrumAnalyzer.h"
+#include "platform/WavDecoder.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace QuillonGL
+{
+namespace
+{
+
+constexpr int outputRate = 44100;
+constexpr int windowSize = 1024;
+constexpr uint32_t sampleHandleBase = 0x10000u;
+constexpr uint32_t channelHandleBase = 0x20000u;
+
+// A decoded sample and its single channel. `samples` never changes after loading, so the audio thread
+// reads it freely; the play state is shared through atomics.
+struct Sample
+{
+    std::vector<float> samples;
+    bool channelHandedOut = false;
+    std::atomic<bool> playing{false};
+    std::atomic<bool> started{false};
+    // Frame the latest device callback began with, and when that callback ran.
+    std::atomic<int64_t> position{0};
+    std::atomic<uint64_t> callbackCounter{0};
+    std::atomic<int> callbackFrames{0};
+};
+
+struct AudioState
+{
+    bool initialised = false;
+    bool offline = false;
+    bool subsystemStarted = false;
+    SDL_AudioDeviceID device = 0;
+    int deviceChannels = 2;
+    double offlineTime = 0.0;
+    std::vector<std::unique_ptr<Sample>> samples;
+};
+
+AudioState state;
+
+// Holds the device's lock while the sample list or a channel's position changes under the audio thread.
+class DeviceLock
+{
+public:
+    DeviceLock()
+    {
+        if (state.device != 0)
+            SDL_LockAudioDevice(state.device);
+    }
+    ~DeviceLock()
+    {
+        if (state.device != 0)
+            SDL_UnlockAudioDevice(state.device);
+    }
+};
+
+void MixCallback(void*, Uint8* stream, int length)
+{
+    float* out = reinterpret_cast<float*>(stream);
+    const int channels = state.deviceChannels;
+    const int frames = length / static_cast<int>(sizeof(float)) / channels;
+    std::fill(out, out + frames * channels, 0.0f);
+    const uint64_t now = SDL_GetPerformanceCounter();
+    for (const std::unique_ptr<Sample>& sample : state.samples)
+    {
+        if (!sample->playing.load())
+            continue;
+        const int64_t start = sample->position.load();
+        const int64_t size = static_cast<int64_t>(sample->samples.size());
+        for (int f = 0; f < frames && start + f < size; ++f)
+            for (int c = 0; c < channels; ++c)
+                out[f * channels + c] += sample->samples[start + f];
+        sample->callbackCounter.store(now);
+        sample->callbackFrames.store(frames);
+        sample->position.store(start + frames);
+        if (start + frames >= size)
+            sample->playing.store(false);
+    }
+    for (int i = 0; i < frames * channels; ++i)
+        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+Sample* FindSample(uint32_t handle, uint32_t base)
+{
+    if (handle < base || handle - base >= state.samples.size())
+        return nullptr;
+    return state.samples[handle - base].get();
+}
+
+// The frame the listener hears now: the start of the chunk last handed to the device plus the time since,
+// at most that chunk's length. On the offline clock, the caller's time.
+double AudibleFrame(const Sample& sample)
+{
+    if (state.offline)
+        return state.offlineTime * outputRate;
+    const int64_t start = sample.position.load() - sample.callbackFrames.load();
+    const uint64_t counter = sample.callbackCounter.load();
+    if (counter == 0)
+        return static_cast<double>(std::max<int64_t>(start, 0));
+    const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - counter) /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(start) + std::min(elapsed * outputRate, double(sample.callbackFrames.load()));
+}
+
+// Wide name to a UTF-8 path with forward slashes.
+std::string PathFromWide(const wchar_t* name)
+{
+    std::string out;
+    for (; *name != 0; ++name)
+    {
+        uint32_t c = static_cast<uint32_t>(*name);
+        if (c == '\\')
+            c = '/';
+        if (c < 0x80)
+            out.push_back(static_cast<char>(c));
+        else if (c < 0x800)
+        {
+            out.push_back(static_cast<char>(0xc0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
+        }
+        else if (c < 0x10000)
+        {
+            out.push_back(static_cast<char>(0xe0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
+        }
+        else
+        {
+            out.push_back(static_cast<char>(0xf0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3f)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3f)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3f)));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+bool AudioUseOfflineClock(bool offline)
+{
+    if (state.initialised)
+        return false;
+    state.offline = offline;
+    return true;
+}
+
+void AudioSetOfflineTime(double seconds)
+{
+    state.offlineTime = std::max(seconds, 0.0);
+}
+
+bool AudioInit(int device, uint32_t frequency, uint32_t)
+{
+    if (state.initialised || device != -1 || frequency == 0)
+        return false;
+    if (state.offline)
+    {
+        state.initialised = true;
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    SDL_AudioSpec want = {};
+    want.freq = static_cast<int>(frequency);
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = MixCallback;
+    SDL_AudioSpec have = {};
+    // No changes allowed: SDL converts our 44.1 kHz stereo floats to whatever the hardware wants.
+    state.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (state.device == 0)
+    {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    state.deviceChannels = have.channels;
+    state.subsystemStarted = true;
+    state.initialised = true;
+    SDL_PauseAudioDevice(state.device, 0);
+    return true;
+}
+
+uint32_t AudioSampleLoad(const wchar_t* path, uint32_t maxPlaybacks, uint32_t)
+{
+    if (!state.initialised || path == nullptr || maxPlaybacks < 1)
+        return 0;
+    auto sample = std::make_unique<Sample>();
+    if (!DecodeWavMono(PathFromWide(path).c_str(), sample->samples))
+        return 0;
+    DeviceLock lock;
+    state.samples.push_back(std::move(sample));
+    return sampleHandleBase + static_cast<uint32_t>(state.samples.size() - 1);
+}
+
+uint32_t AudioSampleGetChannel(uint32_t sampleHandle, bool onlyNew)
+{
+    Sample* sample = FindSample(sampleHandle, sampleHandleBase);
+    if (sample == nullptr || (onlyNew && sample->channelHandedOut))
+        return 0;
+    sample->channelHandedOut = true;
+    return channelHandleBase + (sampleHandle - sampleHandleBase);
+}
+
+bool AudioChannelPlay(uint32_t channel, bool restart)
+{
+    Sample* sample = FindSample(channel, channelHandleBase);
+    if (sample == nullptr || !sample->channelHandedOut)
+        return false;
+    DeviceLock lock;
+    const bool ended = sample->position.load() >= static_cast<int64_t>(sample->samples.size());
+    if (restart || ended)
+    {
+        sample->position.store(0);
+        sample->callbackCounter.store(0);
+        sample->callbackFrames.store(0);
+    }
+    sample->started.store(true);
+    sample->playing.store(true);
+    return true;
+}
+
+bool AudioChannelGetData(uint32_t channel, float* buffer, uint32_t request)
+{
+    Sample* sample = FindSample(channel, channelHandleBase);
+    if (sample == nullptr || buffer == nullptr || request != AudioDataFFT1024 || !sample->started.load())
+        return false;
+    const int64_t first = static_cast<int64_t>(AudibleFrame(*sample)) - windowSize / 2;
+    const int64_t size = static_cast<int64_t>(sample->samples.size());
+    float window[windowSize];
+    for (int i = 0; i < windowSize; ++i)
+    {
+        const int64_t at = first + i;
+        window[i] = (at >= 0 && at < size) ? sample->samples[at] : 0.0f;
+    }
+    ComputeSpectrum1024(window, buffer);
+    return true;
+}
+
+double AudioChannelPosition(uint32_t channel)
+{
+    const Sample* sample = FindSample(channel, channelHandleBase);
+    if (sample == nullptr)
+        return -1.0;
+    return AudibleFrame(*sample) / outputRate;
+}
+
+bool AudioStop()
+{
+    if (!state.initialised)
+        return false;
+    DeviceLock lock;
+    for (const std::unique_ptr<Sample>& sample : state.samples)
+    {
+        sample->playing.store(false);
+        sample->started.store(false);
+    }
+    if (state.device != 0)
+        SDL_PauseAudioDevice(state.device, 1);
+    return true;
+}
+
+bool AudioFree()
+{
+    if (!state.initialised)
+        return false;
+    if (state.device != 0)
+        SDL_CloseAudioDevice(state.device);
+    state.device = 0;
+    if (state.subsystemStarted)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    state.subsystemStarted = false;
+    state.samples.clear();
+    state.initialised = false;
+    return true;
+}
+
+} // namespace QuillonGL
