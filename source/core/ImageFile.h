@@ -1,0 +1,26 @@
+#pragma once
+
+namespace QuillonGL
+{
+
+// The decoded 8-bit pixels of one picture file, freed with the object. A file that cannot be opened or
+// decoded leaves `pixels` null and prints one line naming it, so a broken asset is visible in the log.
+class ImageFile
+{
+public:
+    ImageFile(const char* path, int channels);
+    ~ImageFile();
+    ImageFile(const ImageFile&) = delete;
+    ImageFile& operator=(const ImageFile&) = delete;
+
+    // Uploads level 0 of `target` (bound by the caller) with tightly packed rows, so RGB pictures of any
+    // width are read exactly to their end; the unpack alignment is restored afterwards.
+    void Upload(unsigned int target, int internalFormat, unsigned int format) const;
+
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int fileChannels = 0;
+};
+
+} // namespace QuillonGL

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace QuillonGL
+{
+
+// A mipmapped RGB texture from `folder` + "/" + `fileName` (the model importer's loader).
+unsigned int LoadTextureFile(const char* fileName, const std::string& folder);
+
+// A cube map from six RGB pictures in the order +X, -X, +Y, -Y, +Z, -Z. A face whose file cannot be read
+// stays empty; the others still load.
+unsigned int LoadCubemap(std::vector<std::string> faces);
+
+// The show's one sky box, from data/blackSphereCube (right, left, top, bottom, back, front).
+unsigned int LoadSkyboxCubemap();
+
+} // namespace QuillonGL
