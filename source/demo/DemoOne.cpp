@@ -1,7 +1,24 @@
 #include "demo/DemoOne.h"
 
+#include "core/Camera.h"
+#include "core/SOILTexture.h"
+#include "core/Shader.h"
+#include "core/UnitQuad.h"
+#include "demo/BeatClock.h"
+#include "demo/MusicStream.h"
+#include "platform/AudioOutput.h"
+#include "scenes/BallerinaScene.h"
+#include "scenes/FallingScene.h"
+#include "scenes/IntroScene.h"
+#include "scenes/OpeningScene.h"
+#include "scenes/TheClimbScene.h"
+#include "scenes/TheEndScene.h"
+#include "scenes/TubeScene.h"
+
 #include <GLFW/glfw3.h>
 #include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
 
 namespace QuillonGL
 {
@@ -15,16 +32,163 @@ DemoOne::DemoOne()
     settings.windowHeight = 1080;
 }
 
-void DemoOne::Update(double time)
+DemoOne::~DemoOne()
 {
-    if (time > 206.0)
-        quitRequested = true;
+    if (music != nullptr)
+    {
+        AudioStop();
+        AudioFree();
+        delete music;
+        music = nullptr;
+    }
+    delete beatClock;
+    Scene* scenes[7];
+    TimeLine(scenes);
+    for (Scene* scene : scenes)
+        delete scene;
 }
 
-void DemoOne::Render(double)
+void DemoOne::TimeLine(Scene* (&scenes)[7]) const
+{
+    scenes[0] = introScene;
+    scenes[1] = fallingScene;
+    scenes[2] = tubeScene;
+    scenes[3] = openingScene;
+    scenes[4] = climbScene;
+    scenes[5] = ballerinaScene;
+    scenes[6] = endScene;
+}
+
+void DemoOne::Startup()
 {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
+
+    Camera camera(glm::vec3(0.0f, 0.0f, 0.0f));
+    camera.lookAt = glm::vec3(0.0f, 0.0f, -1.0f);
+    camera.Update(0.0f);
+    glm::mat4 projection(1.0f);
+    Scene::Perspective(settings.windowWidth, settings.windowHeight, 0.1f, 1000.0f, projection);
+
+    // The loading picture stays on screen while Load works; its GL objects live with the context.
+    Shader shader("data/Shaders/ui.vs", "data/Shaders/ui.fs");
+    SOILTexture texture;
+    texture.Load("data/loading.jpg", false);
+    UnitQuad quad;
+    quad.Build();
+
+    glUseProgram(shader.ID);
+    glUniformMatrix4fv(glGetUniformLocation(shader.ID, "view"), 1, GL_FALSE, glm::value_ptr(camera.view));
+    glUniformMatrix4fv(glGetUniformLocation(shader.ID, "projection"), 1, GL_FALSE,
+                       glm::value_ptr(projection));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture.id);
+    glUniform3f(glGetUniformLocation(shader.ID, "setColor"), 1.0f, 1.0f, 1.0f);
+    glm::mat4 model = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -10.0f));
+    model = glm::scale(model, glm::vec3(2.5f));
+    glUniformMatrix4fv(glGetUniformLocation(shader.ID, "model"), 1, GL_FALSE, glm::value_ptr(model));
+    glUniform1f(glGetUniformLocation(shader.ID, "alpha"), 1.0f);
+    glBindVertexArray(quad.vao);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+}
+
+void DemoOne::Load()
+{
+    music = new MusicStream();
+    beatClock = new BeatClock();
+
+    // Each of these fails silently (no device, no file): the show then runs without sound and the
+    // spectrum stays zero.
+    AudioInit(-1, 44100, 0);
+    const uint32_t sample = AudioSampleLoad(L"data\\music.wav", 1, AudioSampleMono | AudioWideName);
+    music->channel = AudioSampleGetChannel(sample, false);
+
+    glEnable(GL_MULTISAMPLE);
+
+    introScene = new IntroScene();
+    fallingScene = new FallingScene();
+    tubeScene = new TubeScene();
+    openingScene = new OpeningScene();
+    climbScene = new TheClimbScene();
+    ballerinaScene = new BallerinaScene();
+    endScene = new TheEndScene();
+    Scene* scenes[7];
+    TimeLine(scenes);
+    for (Scene* scene : scenes)
+    {
+        scene->samples = settings.samples;
+        scene->Init(settings.windowWidth, settings.windowHeight, music, beatClock);
+    }
+
+    AudioChannelPlay(music->channel, false);
+}
+
+Scene* DemoOne::SceneToUpdate(double time) const
+{
+    Scene* scenes[7];
+    TimeLine(scenes);
+    for (int i = 0; i < 7; ++i)
+        if (time < static_cast<double>(sceneEndTimes[i]))
+            return scenes[i];
+    return nullptr;
+}
+
+Scene* DemoOne::SceneToRender(double time) const
+{
+    if (time >= static_cast<double>(sceneEndTimes[5]))
+        return endScene;
+    return SceneToUpdate(time);
+}
+
+void DemoOne::Update(double time)
+{
+    // The GLFW clock is held at zero for ten frames after the music starts, so a slow start-up does not
+    // eat into the time line.
+    if (warmupFrames < 10)
+    {
+        ++warmupFrames;
+        glfwSetTime(0.0);
+        frameDelta = 0.0f;
+        lastFrameTime = 0.0f;
+    }
+    else
+    {
+        frameDelta = static_cast<float>(time - lastFrameTime);
+        lastFrameTime = static_cast<float>(time);
+    }
+
+    if (beatClock != nullptr)
+        beatClock->Advance(frameDelta);
+    if (music != nullptr)
+        AudioChannelGetData(music->channel, music->spectrum, AudioDataFFT1024);
+
+    Scene* scene = SceneToUpdate(time);
+    if (scene != nullptr)
+    {
+        scene->Update(frameDelta);
+        // The black sphere keeps falling from where the Intro left it.
+        if (scene == introScene && fallingScene != nullptr)
+            fallingScene->sphereOffsetY = introScene->sphereOffsetY;
+    }
+    if (time > static_cast<double>(sceneEndTimes[6]))
+        quitRequested = true;
+}
+
+void DemoOne::Render(double time)
+{
+    if (Scene* scene = SceneToRender(time))
+        scene->Render();
+}
+
+void DemoOne::OnResize(int width, int height)
+{
+    QuillonDemo::OnResize(width, height);
+    Scene* scenes[7];
+    TimeLine(scenes);
+    for (Scene* scene : scenes)
+        if (scene != nullptr)
+            scene->OnResize(width, height);
 }
 
 void DemoOne::OnKey(int key, int action)
@@ -33,7 +197,7 @@ void DemoOne::OnKey(int key, int action)
         return;
     if (action == GLFW_PRESS)
     {
-        if (key == GLFW_KEY_ESCAPE)
+        if (key == GLFW_KEY_ESCAPE && window != nullptr)
             glfwSetWindowShouldClose(window, GLFW_TRUE);
         keys[key] = true;
     }

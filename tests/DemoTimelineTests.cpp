@@ -1,0 +1,265 @@
+#include "demo/BeatClock.h"
+#include "demo/DemoOne.h"
+#include "demo/MusicStream.h"
+#include "scenes/BallerinaScene.h"
+#include "scenes/FallingScene.h"
+#include "scenes/IntroScene.h"
+#include "scenes/OpeningScene.h"
+#include "scenes/TheClimbScene.h"
+#include "scenes/TheEndScene.h"
+#include "scenes/TubeScene.h"
+#include "support/GLFixture.h"
+#include "support/OutputCapture.h"
+
+#include <GLFW/glfw3.h>
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace QuillonGL
+{
+namespace
+{
+
+using Testing::GLTest;
+using Testing::ReadPixels;
+
+// Stands in for a scene and writes what the time line asks of it into a shared log, so the tests see
+// the time line alone, whatever the real scene would draw.
+template <class Base> class Probe : public Base
+{
+public:
+    Probe(const char* name, std::vector<std::string>& log) : name(name), log(log) {}
+    void Init(int width, int height, MusicStream* music, BeatClock* beat) override
+    {
+        log.push_back(std::string("I ") + name + " " + std::to_string(width) + "x" + std::to_string(height) +
+                      " samples " + std::to_string(this->samples) + (music && beat ? " records" : " none"));
+    }
+    void Update(float dt) override
+    {
+        this->time += dt;
+        deltas.push_back(dt);
+        log.push_back(std::string("U ") + name);
+    }
+    void Render() override { log.push_back(std::string("R ") + name); }
+    void OnResize(int width, int height) override
+    {
+        log.push_back(std::string("S ") + name + " " + std::to_string(width) + "x" + std::to_string(height));
+    }
+
+    const char* name;
+    std::vector<std::string>& log;
+    std::vector<float> deltas;
+};
+
+// A demo as Load leaves it, but with probes for scenes and no audio or GL work.
+class Rig
+{
+public:
+    Rig()
+    {
+        demo.music = new MusicStream();
+        demo.beatClock = new BeatClock();
+        demo.introScene = intro = new Probe<IntroScene>("Intro", log);
+        demo.fallingScene = falling = new Probe<FallingScene>("Falling", log);
+        demo.tubeScene = new Probe<TubeScene>("Tube", log);
+        demo.openingScene = new Probe<OpeningScene>("Opening", log);
+        demo.climbScene = new Probe<TheClimbScene>("Climb", log);
+        demo.ballerinaScene = new Probe<BallerinaScene>("Ballerina", log);
+        demo.endScene = new Probe<TheEndScene>("End", log);
+    }
+
+    std::vector<std::string> log;
+    DemoOne demo;
+    Probe<IntroScene>* intro;
+    Probe<FallingScene>* falling;
+};
+
+// Frames need GLFW for the clock reset; the probes draw nothing.
+class DemoTimelineTest : public GLTest
+{
+};
+
+TEST_F(DemoTimelineTest, OneSceneUpdatedAndDrawnByItsWindow)
+{
+    struct Case
+    {
+        double time;
+        const char* updated; // nullptr: none
+        const char* drawn;
+        bool quit;
+    };
+    const Case cases[] = {
+        {0.0, "Intro", "Intro", false},
+        {43.99, "Intro", "Intro", false},
+        {44.0, "Falling", "Falling", false},
+        {86.99, "Falling", "Falling", false},
+        {87.0, "Tube", "Tube", false},
+        {107.49, "Tube", "Tube", false},
+        {107.5, "Opening", "Opening", false},
+        {132.0, "Climb", "Climb", false},
+        {165.5, "Ballerina", "Ballerina", false},
+        {181.99, "Ballerina", "Ballerina", false},
+        {182.0, "End", "End", false},
+        {205.99, "End", "End", false},
+        {206.0, nullptr, "End", false},
+        {206.001, nullptr, "End", true},
+        {500.0, nullptr, "End", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.time);
+        Rig rig;
+        rig.demo.warmupFrames = 10;
+        rig.demo.Update(c.time);
+        rig.demo.Render(c.time);
+        std::vector<std::string> expected;
+        if (c.updated != nullptr)
+            expected.push_back(std::string("U ") + c.updated);
+        expected.push_back(std::string("R ") + c.drawn);
+        EXPECT_EQ(rig.log, expected);
+        EXPECT_EQ(rig.demo.quitRequested, c.quit);
+    }
+}
+
+TEST_F(DemoTimelineTest, TenWarmUpFramesHoldTheClockAtZero)
+{
+    Rig rig;
+    // A slow start-up: the first frame arrives 30 s after the clock began.
+    const double times[] = {30.0, 0.02, 0.03, 0.05, 0.07, 0.08, 0.1, 0.11, 0.13, 0.15, 0.2, 0.25};
+    for (double t : times)
+    {
+        glfwSetTime(5.0);
+        rig.demo.Update(t);
+        if (rig.intro->deltas.size() <= 10)
+        {
+            EXPECT_LT(glfwGetTime(), 1.0) << "the clock is reset on every warm-up frame";
+        }
+    }
+    const std::vector<float> expected = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.2f, 0.05f};
+    ASSERT_EQ(rig.intro->deltas.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(rig.intro->deltas[i], expected[i], 1e-6f) << "frame " << i + 1;
+    EXPECT_NEAR(rig.demo.beatClock->elapsed, 0.25f, 1e-6f) << "the beat clock only sees real deltas";
+    EXPECT_FALSE(rig.demo.beatClock->halfBeatFlag);
+}
+
+TEST_F(DemoTimelineTest, IntroHandsTheSphereHeightToTheFallingScene)
+{
+    Rig rig;
+    rig.demo.warmupFrames = 10;
+    rig.intro->sphereOffsetY = -3.5f;
+    rig.demo.Update(40.0);
+    EXPECT_EQ(rig.falling->sphereOffsetY, -3.5f);
+    rig.intro->sphereOffsetY = -4.25f;
+    rig.demo.Update(43.99);
+    EXPECT_EQ(rig.falling->sphereOffsetY, -4.25f);
+    // Once the Falling scene runs, the height is its own.
+    rig.falling->sphereOffsetY = -9.0f;
+    rig.intro->sphereOffsetY = 1.0f;
+    rig.demo.Update(44.0);
+    EXPECT_EQ(rig.falling->sphereOffsetY, -9.0f);
+}
+
+TEST_F(DemoTimelineTest, ResizeReachesEveryScene_InTimeLineOrder)
+{
+    Rig rig;
+    rig.demo.OnResize(640, 360);
+    const std::vector<std::string> expected = {
+        "S Intro 640x360", "S Falling 640x360",   "S Tube 640x360", "S Opening 640x360",
+        "S Climb 640x360", "S Ballerina 640x360", "S End 640x360"};
+    EXPECT_EQ(rig.log, expected);
+    EXPECT_EQ(rig.demo.settings.windowWidth, 640);
+    EXPECT_EQ(rig.demo.settings.windowHeight, 360);
+}
+
+TEST_F(DemoTimelineTest, EscapeAsksTheWindowToCloseAndSetsItsKey)
+{
+    DemoOne demo;
+    demo.window = window;
+    glfwSetWindowShouldClose(window, GLFW_FALSE);
+
+    demo.OnKey(GLFW_KEY_A, GLFW_PRESS);
+    EXPECT_TRUE(demo.keys[GLFW_KEY_A]);
+    EXPECT_FALSE(glfwWindowShouldClose(window)) << "only Escape closes";
+    demo.OnKey(GLFW_KEY_ESCAPE, GLFW_PRESS);
+    EXPECT_TRUE(demo.keys[256]);
+    EXPECT_TRUE(glfwWindowShouldClose(window));
+    glfwSetWindowShouldClose(window, GLFW_FALSE);
+    demo.OnKey(GLFW_KEY_ESCAPE, GLFW_REPEAT);
+    EXPECT_TRUE(demo.keys[256]) << "repeats change nothing";
+    EXPECT_FALSE(glfwWindowShouldClose(window));
+    demo.OnKey(GLFW_KEY_ESCAPE, GLFW_RELEASE);
+    EXPECT_FALSE(demo.keys[256]);
+    demo.OnKey(1024, GLFW_PRESS);
+    demo.OnKey(-1, GLFW_PRESS);
+    EXPECT_EQ(std::count(std::begin(demo.keys), std::end(demo.keys), true), 1) << "only A is still down";
+}
+
+TEST(BeatClockTest, StepsAtSixtyFramesPerSecond)
+{
+    BeatClock clock;
+    std::vector<float> halfSteps, steps;
+    std::vector<int> barsAtStep, beatInBarAtStep;
+    for (int frame = 1; frame <= 60 * 20; ++frame)
+    {
+        clock.Advance(1.0f / 60.0f);
+        if (clock.halfBeatFlag)
+            halfSteps.push_back(frame / 60.0f);
+        if (clock.beatFlag)
+        {
+            steps.push_back(frame / 60.0f);
+            barsAtStep.push_back(static_cast<int>(clock.bar));
+            beatInBarAtStep.push_back(static_cast<int>(clock.beatInBar));
+        }
+        clock.halfBeatFlag = clock.beatFlag = false;
+    }
+    ASSERT_GE(halfSteps.size(), 2u);
+    ASSERT_GE(steps.size(), 6u);
+    // Float sums of 1/60 may land one frame late, never early.
+    const float frame = 1.0f / 60.0f + 1e-4f;
+    EXPECT_NEAR(halfSteps[0], 9.7f, frame);
+    EXPECT_GE(halfSteps[0], 9.7f - 1e-4f);
+    EXPECT_NEAR(steps[0], 10.4f, frame);
+    EXPECT_GE(steps[0], 10.4f - 1e-4f);
+    // The timer restarts from zero, so each step lasts at least a whole period.
+    for (size_t i = 1; i < steps.size(); ++i)
+    {
+        EXPECT_GE(steps[i] - steps[i - 1], 1.4f - 1e-4f);
+        EXPECT_LE(steps[i] - steps[i - 1], 1.4f + frame);
+    }
+    const std::vector<int> beatsInBar = {1, 2, 3, 0, 1, 2};
+    const std::vector<int> bars = {0, 0, 0, 1, 1, 1};
+    EXPECT_EQ(std::vector<int>(beatInBarAtStep.begin(), beatInBarAtStep.begin() + 6), beatsInBar);
+    EXPECT_EQ(std::vector<int>(barsAtStep.begin(), barsAtStep.begin() + 6), bars)
+        << "the bar completes when the in-bar count passes 3";
+    EXPECT_EQ(static_cast<int>(clock.beatCount), static_cast<int>(steps.size()));
+}
+
+TEST(BeatClockTest, ALongFrameRaisesEachFlagOnce)
+{
+    BeatClock clock;
+    clock.Advance(0.0f);
+    EXPECT_FALSE(clock.beatFlag || clock.halfBeatFlag) << "a warm-up frame raises nothing";
+    clock.Advance(15.0f); // ten periods past the delayed start
+    EXPECT_TRUE(clock.beatFlag);
+    EXPECT_TRUE(clock.halfBeatFlag);
+    EXPECT_EQ(clock.beatCount, 1.0f);
+    EXPECT_EQ(clock.beatInBar, 1.0f);
+    EXPECT_EQ(clock.beatTimer, 0.0f) << "the overshoot is lost";
+    EXPECT_EQ(clock.halfBeatTimer, 0.0f);
+    // A flag nobody clears stays raised; the next step adds to the counters only.
+    clock.Advance(1.4f);
+    EXPECT_EQ(clock.beatCount, 2.0f);
+    EXPECT_TRUE(clock.beatFlag);
+}
+
+} // namespace
+} // namespace QuillonGL
