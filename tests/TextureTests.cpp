@@ -1,0 +1,357 @@
+#include "core/SOILTexture.h"
+#include "core/TextureLoaders.h"
+#include "support/GLFixture.h"
+#include "support/OutputCapture.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace QuillonGL
+{
+namespace
+{
+
+using Testing::CaptureStdout;
+using Testing::GLTest;
+using Testing::ScratchDir;
+using Bytes = std::vector<uint8_t>;
+
+std::string WritePng(const std::string& path, int width, int height, int channels, const Bytes& pixels)
+{
+    EXPECT_NE(stbi_write_png(path.c_str(), width, height, channels, pixels.data(), width * channels), 0);
+    return path;
+}
+
+std::string WriteJpg(const std::string& path, int width, int height, int channels, const Bytes& pixels)
+{
+    EXPECT_NE(stbi_write_jpg(path.c_str(), width, height, channels, pixels.data(), 100), 0);
+    return path;
+}
+
+// Level 0 of a bound texture target (or cube face) as tightly packed bytes of `format`.
+Bytes Texels(GLenum target, GLenum bindingTarget, GLuint texture, GLenum format)
+{
+    glBindTexture(bindingTarget, texture);
+    GLint width = 0, height = 0;
+    glGetTexLevelParameteriv(target, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(target, 0, GL_TEXTURE_HEIGHT, &height);
+    const int channels = format == GL_RGBA ? 4 : 3;
+    Bytes texels(size_t(width) * height * channels);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (!texels.empty())
+        glGetTexImage(target, 0, format, GL_UNSIGNED_BYTE, texels.data());
+    glBindTexture(bindingTarget, 0);
+    return texels;
+}
+
+Bytes Texels2D(GLuint texture, GLenum format)
+{
+    return Texels(GL_TEXTURE_2D, GL_TEXTURE_2D, texture, format);
+}
+
+GLint LevelParameter(GLenum target, GLenum bindingTarget, GLuint texture, GLenum parameter)
+{
+    glBindTexture(bindingTarget, texture);
+    GLint value = -1;
+    glGetTexLevelParameteriv(target, 0, parameter, &value);
+    glBindTexture(bindingTarget, 0);
+    return value;
+}
+
+GLint Parameter(GLenum target, GLuint texture, GLenum parameter)
+{
+    glBindTexture(target, texture);
+    GLint value = -1;
+    glGetTexParameteriv(target, parameter, &value);
+    glBindTexture(target, 0);
+    return value;
+}
+
+void ExpectNearBytes(const Bytes& actual, const Bytes& expected, int tolerance)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i)
+        EXPECT_NEAR(actual[i], expected[i], tolerance) << "byte " << i;
+}
+
+// Each loader bound to one (path, alpha) call, as the scenes and the model importer use them.
+struct Loader
+{
+    const char* name;
+    std::function<GLuint(const std::string& path)> load;
+};
+
+const Loader loaders[] = {
+    {"SOILTexture RGB",
+     [](const std::string& path)
+     {
+         SOILTexture texture;
+         texture.Load(path.c_str(), false);
+         return texture.id;
+     }},
+    {"SOILTexture RGBA",
+     [](const std::string& path)
+     {
+         SOILTexture texture;
+         texture.Load(path.c_str(), true);
+         return texture.id;
+     }},
+    {"LoadTextureFile",
+     [](const std::string& path)
+     {
+         const std::filesystem::path p(path);
+         return LoadTextureFile(p.filename().c_str(), p.parent_path().string());
+     }},
+};
+
+class TextureTest : public GLTest
+{
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        dir = ScratchDir("textures");
+    }
+    std::string dir;
+};
+
+// What each loader makes of small pictures: RGB vs RGBA, alpha dropped or made opaque, grey spread to
+// three channels, and a 3-pixel-wide RGB picture whose rows are not 4-byte aligned.
+TEST_F(TextureTest, LoadersUploadTheDecodedTexels)
+{
+    const Bytes rgb3x3 = {255, 0,  0,  0,  255, 0, 0, 0, 255, 10, 20, 30, 40, 50,
+                          60,  70, 80, 90, 1,   2, 3, 4, 5,   6,  7,  8,  9};
+    const Bytes rgba2x1 = {200, 100, 50, 0, 20, 40, 60, 128};
+    const Bytes grey2x2 = {0, 85, 170, 255};
+    const std::string rgbPng = WritePng(dir + "/rgb3x3.png", 3, 3, 3, rgb3x3);
+    const std::string rgbaPng = WritePng(dir + "/rgba2x1.png", 2, 1, 4, rgba2x1);
+    const std::string greyPng = WritePng(dir + "/grey2x2.png", 2, 2, 1, grey2x2);
+    // A flat colour survives the JPEG round trip within a step or two.
+    const std::string jpg = WriteJpg(dir + "/flat.jpg", 8, 8, 3,
+                                     []
+                                     {
+                                         Bytes b;
+                                         for (int i = 0; i < 64; ++i)
+                                             b.insert(b.end(), {200, 60, 30});
+                                         return b;
+                                     }());
+
+    const struct
+    {
+        std::string path;
+        int width, height;
+        Bytes rgb, rgba; // what an RGB and an RGBA upload must hold
+        int tolerance;
+    } pictures[] = {
+        {rgbPng,
+         3,
+         3,
+         rgb3x3,
+         {255, 0,   0,  255, 0,  255, 0, 255, 0, 0,   255, 255, 10, 20,  30, 255, 40, 50,
+          60,  255, 70, 80,  90, 255, 1, 2,   3, 255, 4,   5,   6,  255, 7,  8,   9,  255},
+         0},
+        {rgbaPng, 2, 1, {200, 100, 50, 20, 40, 60}, rgba2x1, 0},
+        {greyPng,
+         2,
+         2,
+         {0, 0, 0, 85, 85, 85, 170, 170, 170, 255, 255, 255},
+         {0, 0, 0, 255, 85, 85, 85, 255, 170, 170, 170, 255, 255, 255, 255, 255},
+         0},
+        {jpg, 8, 8, Bytes(), Bytes(), 3},
+    };
+
+    for (const auto& loader : loaders)
+    {
+        const bool alpha = std::string(loader.name) == "SOILTexture RGBA";
+        for (const auto& picture : pictures)
+        {
+            SCOPED_TRACE(std::string(loader.name) + " " + picture.path);
+            std::string out;
+            GLuint id = 0;
+            out = CaptureStdout([&] { id = loader.load(picture.path); });
+            EXPECT_EQ(out, "");
+            ASSERT_NE(id, 0u);
+            EXPECT_EQ(LevelParameter(GL_TEXTURE_2D, GL_TEXTURE_2D, id, GL_TEXTURE_WIDTH), picture.width);
+            EXPECT_EQ(LevelParameter(GL_TEXTURE_2D, GL_TEXTURE_2D, id, GL_TEXTURE_HEIGHT), picture.height);
+            EXPECT_EQ(LevelParameter(GL_TEXTURE_2D, GL_TEXTURE_2D, id, GL_TEXTURE_INTERNAL_FORMAT),
+                      alpha ? GL_RGBA : GL_RGB);
+            Bytes expected = alpha ? picture.rgba : picture.rgb;
+            if (expected.empty()) // the flat JPEG
+                for (int i = 0; i < picture.width * picture.height; ++i)
+                {
+                    expected.insert(expected.end(), {200, 60, 30});
+                    if (alpha)
+                        expected.push_back(255);
+                }
+            ExpectNearBytes(Texels2D(id, alpha ? GL_RGBA : GL_RGB), expected, picture.tolerance);
+        }
+    }
+    EXPECT_EQ(Testing::FirstGLError(), 0u);
+}
+
+TEST_F(TextureTest, ParametersMipmapsAndBindingsFollowEachLoader)
+{
+    const std::string png = WritePng(dir + "/4x4.png", 4, 4, 3, Bytes(48, 100));
+    const struct
+    {
+        const Loader& loader;
+        GLint minFilter;
+    } cases[] = {{loaders[0], GL_LINEAR}, {loaders[1], GL_LINEAR}, {loaders[2], GL_LINEAR_MIPMAP_LINEAR}};
+    GLuint busy = 0;
+    glGenTextures(1, &busy);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.loader.name);
+        glBindTexture(GL_TEXTURE_2D, busy); // the loaders leave 0 bound whatever was bound before
+        const GLuint id = c.loader.load(png);
+        GLint bound = -1;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        EXPECT_EQ(bound, 0);
+        EXPECT_EQ(Parameter(GL_TEXTURE_2D, id, GL_TEXTURE_WRAP_S), GL_REPEAT);
+        EXPECT_EQ(Parameter(GL_TEXTURE_2D, id, GL_TEXTURE_WRAP_T), GL_REPEAT);
+        EXPECT_EQ(Parameter(GL_TEXTURE_2D, id, GL_TEXTURE_MIN_FILTER), c.minFilter);
+        EXPECT_EQ(Parameter(GL_TEXTURE_2D, id, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+        // Mip levels exist down to 1x1.
+        glBindTexture(GL_TEXTURE_2D, id);
+        GLint smallest = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 2, GL_TEXTURE_WIDTH, &smallest);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        EXPECT_EQ(smallest, 1);
+    }
+    EXPECT_EQ(Testing::FirstGLError(), 0u);
+}
+
+// A missing or broken file never stops the show: the texture exists without an image and one line names it.
+TEST_F(TextureTest, UnreadableFilesLeaveAnEmptyTextureAndNameTheFile)
+{
+    const std::string good = WritePng(dir + "/good.png", 4, 4, 3, Bytes(48, 7));
+    std::string goodBytes;
+    {
+        std::ifstream in(good, std::ios::binary);
+        goodBytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string truncated = dir + "/truncated.png";
+    std::ofstream(truncated, std::ios::binary) << goodBytes.substr(0, goodBytes.size() / 2);
+    const std::string garbage = dir + "/garbage.jpg";
+    std::ofstream(garbage, std::ios::binary) << "this is not a picture at all";
+    const std::string empty = dir + "/empty.png";
+    std::ofstream(empty, std::ios::binary).flush();
+    const std::string missing = dir + "/missing.png";
+
+    for (const auto& loader : loaders)
+        for (const std::string& path : {truncated, garbage, empty, missing})
+        {
+            SCOPED_TRACE(std::string(loader.name) + " " + path);
+            GLuint id = 0;
+            const std::string out = CaptureStdout([&] { id = loader.load(path); });
+            EXPECT_EQ(out, "ERROR::TEXTURE:: Failed to load " + path + "\n");
+            EXPECT_NE(id, 0u);
+            EXPECT_EQ(LevelParameter(GL_TEXTURE_2D, GL_TEXTURE_2D, id, GL_TEXTURE_WIDTH), 0);
+            GLint bound = -1;
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+            EXPECT_EQ(bound, 0);
+        }
+    EXPECT_EQ(Testing::FirstGLError(), 0u);
+}
+
+TEST_F(TextureTest, LoadTextureFileAlwaysInsertsOneSlash)
+{
+    const std::string out = CaptureStdout([&] { LoadTextureFile("tex.jpg", dir + "/"); });
+    EXPECT_EQ(out, "ERROR::TEXTURE:: Failed to load " + dir + "//tex.jpg\n");
+
+    // The doubled slash still finds a file that is there.
+    WritePng(dir + "/tex.png", 2, 2, 3, Bytes(12, 9));
+    const GLuint id = LoadTextureFile("tex.png", dir + "/");
+    EXPECT_EQ(Texels2D(id, GL_RGB), Bytes(12, 9));
+}
+
+const Bytes faceColours[6] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},
+                              {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
+
+Bytes Flat(const Bytes& colour, int count)
+{
+    Bytes b;
+    for (int i = 0; i < count; ++i)
+        b.insert(b.end(), colour.begin(), colour.end());
+    return b;
+}
+
+TEST_F(TextureTest, CubemapPutsEachFileOnItsFaceAndSkipsOnlyAMissingFace)
+{
+    std::vector<std::string> faces;
+    for (int i = 0; i < 6; ++i)
+        faces.push_back(
+            WritePng(dir + "/face" + std::to_string(i) + ".png", 3, 3, 3, Flat(faceColours[i], 9)));
+
+    GLuint busy = 0;
+    glGenTextures(1, &busy);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, busy);
+    const GLuint cube = LoadCubemap(faces);
+    GLint bound = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_CUBE_MAP, &bound);
+    EXPECT_EQ(bound, 0);
+    for (GLenum i = 0; i < 6; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Texels(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, GL_TEXTURE_CUBE_MAP, cube, GL_RGB),
+                  Flat(faceColours[i], 9));
+        EXPECT_EQ(LevelParameter(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, GL_TEXTURE_CUBE_MAP, cube,
+                                 GL_TEXTURE_INTERNAL_FORMAT),
+                  GL_RGB);
+    }
+    const GLenum parameters[][2] = {{GL_TEXTURE_MIN_FILTER, GL_LINEAR},
+                                    {GL_TEXTURE_MAG_FILTER, GL_LINEAR},
+                                    {GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE},
+                                    {GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE},
+                                    {GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE}};
+    for (const auto& [parameter, value] : parameters)
+        EXPECT_EQ(Parameter(GL_TEXTURE_CUBE_MAP, cube, parameter), GLint(value)) << parameter;
+
+    // Face 4 (+Z) missing: one line for it, that face empty, the other five loaded.
+    std::vector<std::string> withGap = faces;
+    withGap[4] = dir + "/no-such-face.png";
+    GLuint gappy = 0;
+    const std::string out = CaptureStdout([&] { gappy = LoadCubemap(withGap); });
+    EXPECT_EQ(out, "ERROR::TEXTURE:: Failed to load " + withGap[4] + "\n");
+    for (GLenum i = 0; i < 6; ++i)
+        EXPECT_EQ(
+            LevelParameter(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, GL_TEXTURE_CUBE_MAP, gappy, GL_TEXTURE_WIDTH),
+            i == 4 ? 0 : 3)
+            << "face " << i;
+    EXPECT_EQ(Testing::FirstGLError(), 0u);
+}
+
+// The sky box reads data/blackSphereCube in the order right, left, top, bottom, back, front, so back lands on
+// +Z and front on -Z. Checked against the generated files themselves.
+TEST_F(TextureTest, SkyboxFacesComeFromTheirFilesInOrder)
+{
+    const char* names[] = {"right", "left", "top", "bottom", "back", "front"};
+    for (const char* name : names)
+        if (!std::filesystem::exists(std::string("data/blackSphereCube/") + name + ".jpg"))
+            GTEST_SKIP() << "the generated sky box is not in data/ yet";
+
+    const GLuint cube = LoadSkyboxCubemap();
+    for (GLenum i = 0; i < 6; ++i)
+    {
+        SCOPED_TRACE(names[i]);
+        int w = 0, h = 0, n = 0;
+        const std::string path = std::string("data/blackSphereCube/") + names[i] + ".jpg";
+        unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 3);
+        ASSERT_NE(pixels, nullptr);
+        const Bytes expected(pixels, pixels + size_t(w) * h * 3);
+        stbi_image_free(pixels);
+        EXPECT_EQ(Texels(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, GL_TEXTURE_CUBE_MAP, cube, GL_RGB), expected);
+    }
+}
+
+} // namespace
+} // namespace QuillonGL
