@@ -18,9 +18,13 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace QuillonGL
@@ -28,8 +32,24 @@ namespace QuillonGL
 namespace
 {
 
+using Testing::CaptureStdout;
 using Testing::GLTest;
 using Testing::ReadPixels;
+using Testing::ScratchDir;
+
+// Runs the demo in a folder of its own, as if it were the repository root, and goes back afterwards.
+class WorkingDirectory
+{
+public:
+    explicit WorkingDirectory(const std::string& path) : previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(path);
+    }
+    ~WorkingDirectory() { std::filesystem::current_path(previous); }
+
+private:
+    std::filesystem::path previous;
+};
 
 // Stands in for a scene and writes what the time line asks of it into a shared log, so the tests see
 // the time line alone, whatever the real scene would draw.
@@ -259,6 +279,133 @@ TEST(BeatClockTest, ALongFrameRaisesEachFlagOnce)
     clock.Advance(1.4f);
     EXPECT_EQ(clock.beatCount, 2.0f);
     EXPECT_TRUE(clock.beatFlag);
+}
+
+TEST_F(DemoTimelineTest, StartupShowsTheLoadingPictureUprightAtTheSharedProjection)
+{
+    namespace fs = std::filesystem;
+    const std::string dir = ScratchDir("DemoTimelineLoading");
+    fs::create_directories(dir + "/data/Shaders");
+    for (const char* name : {"ui.vs", "ui.fs"})
+        fs::copy_file(std::string(EMBERFALL_SOURCE_DIR) + "/data/Shaders/" + name,
+                      dir + "/data/Shaders/" + name);
+    // Top half red, bottom half blue.
+    std::vector<unsigned char> picture(64 * 64 * 3);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+        {
+            unsigned char* p = &picture[(y * 64 + x) * 3];
+            p[0] = y < 32 ? 220 : 20;
+            p[1] = 20;
+            p[2] = y < 32 ? 20 : 220;
+        }
+    ASSERT_NE(stbi_write_jpg((dir + "/data/loading.jpg").c_str(), 64, 64, 3, picture.data(), 95), 0);
+
+    WorkingDirectory here(dir);
+    DemoOne demo;
+    demo.settings.windowWidth = width;
+    demo.settings.windowHeight = height;
+    EXPECT_EQ(CaptureStdout([&] { demo.Startup(); }), "");
+    EXPECT_EQ(Testing::FirstGLError(), 0u);
+
+    struct Probe
+    {
+        int x, y; // bottom row first
+        const char* expect;
+    };
+    // The 5x5 quad 10 units away spans rows 50..130 and columns 120..200 when 45 is taken as radians;
+    // taken as degrees it would reach rows 36..144.
+    const Probe probes[] = {
+        {160, 120, "red"},  {160, 60, "blue"},  {125, 75, "blue"},  {195, 125, "red"}, {160, 140, "black"},
+        {160, 40, "black"}, {110, 90, "black"}, {210, 90, "black"}, {5, 5, "black"},
+    };
+    for (const Probe& probe : probes)
+    {
+        SCOPED_TRACE(std::to_string(probe.x) + "," + std::to_string(probe.y));
+        const std::vector<uint8_t> px = ReadPixels(probe.x, probe.y, 1, 1);
+        const std::string seen = px[0] > 150 && px[2] < 80    ? "red"
+                                 : px[2] > 150 && px[0] < 80  ? "blue"
+                                 : px[0] + px[1] + px[2] == 0 ? "black"
+                                                              : "other";
+        EXPECT_EQ(seen, probe.expect) << int(px[0]) << " " << int(px[1]) << " " << int(px[2]);
+    }
+}
+
+// A tone of 1 kHz for two seconds, 16-bit mono.
+void WriteToneWav(const std::string& path)
+{
+    const uint32_t frames = 2 * 44100, bytes = frames * 2;
+    std::ofstream out(path, std::ios::binary);
+    auto put = [&out](uint32_t v, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            out.put(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    out << "RIFF";
+    put(36 + bytes, 4);
+    out << "WAVEfmt ";
+    put(16, 4), put(1, 2), put(1, 2), put(44100, 4), put(88200, 4), put(2, 2), put(16, 2);
+    out << "data";
+    put(bytes, 4);
+    for (uint32_t i = 0; i < frames; ++i)
+        put(static_cast<uint16_t>(
+                static_cast<int16_t>(30000 * std::sin(2 * std::numbers::pi * 1000.0 * i / 44100))),
+            2);
+}
+
+TEST_F(DemoTimelineTest, LoadPreparesEveryScene_AndTheMusicFeedsTheSpectrum)
+{
+    for (bool withMusic : {false, true})
+    {
+        SCOPED_TRACE(withMusic ? "with music" : "no data at all");
+        const std::string dir = ScratchDir(withMusic ? "DemoTimelineMusic" : "DemoTimelineEmpty");
+        if (withMusic)
+        {
+            std::filesystem::create_directories(dir + "/data");
+            WriteToneWav(dir + "/data/music.wav");
+        }
+        WorkingDirectory here(dir);
+        DemoOne demo;
+        demo.settings.windowWidth = width;
+        demo.settings.windowHeight = height;
+        demo.settings.samples = 4;
+        CaptureStdout([&] { demo.Load(); }); // missing scene files report themselves; not the subject here
+        ASSERT_NE(demo.music, nullptr);
+        ASSERT_NE(demo.beatClock, nullptr);
+        Scene* scenes[] = {demo.introScene, demo.fallingScene,   demo.tubeScene, demo.openingScene,
+                           demo.climbScene, demo.ballerinaScene, demo.endScene};
+        for (Scene* scene : scenes)
+        {
+            ASSERT_NE(scene, nullptr);
+            EXPECT_EQ(scene->samples, 4);
+            EXPECT_EQ(scene->width, width);
+            EXPECT_EQ(scene->height, height);
+            EXPECT_EQ(scene->music, demo.music);
+            EXPECT_EQ(scene->beat, demo.beatClock);
+            EXPECT_GT(scene->farPlane, scene->nearPlane);
+        }
+        EXPECT_EQ(demo.music->channel != 0, withMusic);
+
+        // Past the warm-up, with time for the device to play some of the tone.
+        for (int frame = 0; frame < 12; ++frame)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            demo.Update(0.02 * frame);
+            demo.Render(0.02 * frame);
+        }
+        const float* spectrum = demo.music->spectrum;
+        if (withMusic)
+        {
+            EXPECT_EQ(std::max_element(spectrum, spectrum + 512) - spectrum, 23);
+            EXPECT_GT(spectrum[23], 0.6f);
+        }
+        else
+        {
+            EXPECT_EQ(std::count(spectrum, spectrum + 512, 0.0f), 512);
+        }
+        EXPECT_GT(demo.introScene->time, 0.0f);
+        EXPECT_FALSE(demo.quitRequested);
+    }
 }
 
 } // namespace
