@@ -1,0 +1,124 @@
+#include "CaptureJob.h"
+
+#include "CaptureClock.h"
+#include "CapturedFrame.h"
+#include "ProgressBar.h"
+#include "ShowRenderer.h"
+#include "VideoEncoder.h"
+#include "platform/WavDecoder.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace QuillonGL
+{
+
+namespace
+{
+
+int Fail(const std::string& error)
+{
+    std::fprintf(stderr, "emberfall-capture: %s\n", error.c_str());
+    return 1;
+}
+
+std::string FramePath(const std::string& dir, long long frame)
+{
+    char name[32];
+    std::snprintf(name, sizeof(name), "frame_%06lld.png", frame);
+    return (std::filesystem::path(dir) / name).string();
+}
+
+} // namespace
+
+bool CaptureJob::CheckData(std::string& error) const
+{
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(dataDir, ignored))
+    {
+        error =
+            "no " + dataDir + "/ folder here; run from the repository root after a build has generated it";
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(musicPath, ignored))
+    {
+        error = "no " + musicPath + "; a build generates it";
+        return false;
+    }
+    // The spectrum the scenes follow comes from this file, so a broken one would make a picture the
+    // real show does not show.
+    std::vector<float> samples;
+    if (!DecodeWavMono(musicPath.c_str(), samples))
+    {
+        error = musicPath + " is not a readable WAV file; rebuild to generate it again";
+        return false;
+    }
+    return true;
+}
+
+int CaptureJob::Run()
+{
+    std::string error;
+    if (!CheckData(error))
+        return Fail(error);
+
+    const CaptureClock clock(options.fps);
+    long long first = 0;
+    long long end = 0;
+    if (options.still)
+    {
+        first = clock.FrameAt(options.stillTime);
+        end = first + 1;
+    }
+    else
+    {
+        first = clock.FrameAt(options.from);
+        end = clock.FrameAt(options.to);
+        if (!options.out.empty())
+        {
+            std::error_code made;
+            std::filesystem::create_directories(options.out, made);
+            if (made || !std::filesystem::is_directory(options.out))
+                return Fail("cannot make the folder " + options.out);
+        }
+    }
+    const long long count = end - first;
+
+    ShowRenderer show(options.fps);
+    if (!show.Open(options.width, options.height, error))
+        return Fail(error);
+
+    VideoEncoder encoder;
+    if (!options.video.empty() &&
+        !encoder.Open(options.video, options.width, options.height, options.fps, count, musicPath,
+                      clock.MusicTime(clock.ShowTime(first)), error))
+        return Fail(error);
+
+    // Getting to the first frame only updates, which is quick; the bar counts written frames.
+    show.AdvanceTo(first);
+    ProgressBar progress(count);
+    CapturedFrame picture;
+    for (long long frame = first; frame < end; ++frame)
+    {
+        show.AdvanceTo(frame);
+        show.Render(picture);
+        const std::string path = options.still         ? options.out
+                                 : options.out.empty() ? std::string()
+                                                       : FramePath(options.out, frame);
+        if ((!path.empty() && !picture.WritePng(path, error)) ||
+            (!options.video.empty() && !encoder.Write(picture, error)))
+        {
+            progress.Finish();
+            return Fail(error);
+        }
+        progress.Step();
+    }
+    progress.Finish();
+    if (!options.video.empty() && !encoder.Close(error))
+        return Fail(error);
+    return 0;
+}
+
+} // namespace QuillonGL

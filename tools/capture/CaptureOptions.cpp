@@ -1,0 +1,217 @@
+#include "CaptureOptions.h"
+
+#include "CaptureClock.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+namespace QuillonGL
+{
+
+namespace
+{
+
+// Larger frames than this are beyond what the show's off-screen targets are meant for.
+constexpr int maxSide = 8192;
+constexpr double maxFps = 1000.0;
+
+bool ParseNumber(const std::string& text, double& value)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(text.c_str(), &end);
+    return errno == 0 && end == text.c_str() + text.size() && std::isfinite(value);
+}
+
+bool ParseSide(const char* begin, const char* end, int& value)
+{
+    if (begin == end || *begin < '0' || *begin > '9' || end - begin > 5)
+        return false;
+    value = 0;
+    for (const char* c = begin; c != end; ++c)
+    {
+        if (*c < '0' || *c > '9')
+            return false;
+        value = value * 10 + (*c - '0');
+    }
+    return value >= 1 && value <= maxSide;
+}
+
+bool ParseSize(const std::string& text, int& width, int& height)
+{
+    const size_t x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    const char* s = text.c_str();
+    return ParseSide(s, s + x, width) && ParseSide(s + x + 1, s + text.size(), height);
+}
+
+} // namespace
+
+const char* CaptureOptions::Usage()
+{
+    return "Usage: emberfall-capture --still T --out FILE.png [--size WxH] [--fps F]\n"
+           "       emberfall-capture [--from A] [--to B] [--size WxH] [--fps F] (--out DIR/ | --video "
+           "FILE.mp4)...\n"
+           "Renders the show offline, run from the repository root (it reads data/).\n"
+           "  --still T         the frame at show time T seconds (0..206), written as a PNG to --out\n"
+           "  --from A --to B   the frames from A up to, not including, B (default 0 and 206)\n"
+           "  --out DIR/        writes the range as DIR/frame_NNNNNN.png (N: the frame number from the "
+           "show's start)\n"
+           "  --video FILE.mp4  encodes the range with the matching stretch of data/music.wav (ffmpeg)\n"
+           "  --fps F           frames per second, up to 1000 (default 60); frame N shows time N/F\n"
+           "  --size WxH        picture size, each side 1..8192 (default 1920x1080; even sides for a video)\n"
+           "  --help            this text\n";
+}
+
+bool CaptureOptions::Parse(int argc, const char* const* argv, std::string& error)
+{
+    CaptureOptions parsed;
+    std::set<std::string> seen;
+    bool sawRange = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        std::string name = argv[i];
+        std::string value;
+        bool hasValue = false;
+        const size_t equals = name.find('=');
+        if (name.rfind("--", 0) == 0 && equals != std::string::npos)
+        {
+            value = name.substr(equals + 1);
+            name = name.substr(0, equals);
+            hasValue = true;
+        }
+        if (name == "--help" || name == "-h")
+        {
+            parsed.help = true;
+            continue;
+        }
+        static const std::set<std::string> known = {"--still", "--from", "--to",   "--fps",
+                                                    "--size",  "--out",  "--video"};
+        if (known.count(name) == 0)
+        {
+            error = "unknown option '" + std::string(argv[i]) + "'";
+            return false;
+        }
+        if (!seen.insert(name).second)
+        {
+            error = "option '" + name + "' given twice";
+            return false;
+        }
+        if (!hasValue)
+        {
+            if (i + 1 >= argc)
+            {
+                error = "option '" + name + "' needs a value";
+                return false;
+            }
+            value = argv[++i];
+        }
+
+        if (name == "--size")
+        {
+            if (!ParseSize(value, parsed.width, parsed.height))
+            {
+                error = "--size wants WxH with each side from 1 to 8192, not '" + value + "'";
+                return false;
+            }
+        }
+        else if (name == "--out" || name == "--video")
+        {
+            if (value.empty())
+            {
+                error = "option '" + name + "' needs a non-empty path";
+                return false;
+            }
+            (name == "--out" ? parsed.out : parsed.video) = value;
+        }
+        else
+        {
+            double number = 0.0;
+            if (!ParseNumber(value, number))
+            {
+                error = "option '" + name + "' wants a number, not '" + value + "'";
+                return false;
+            }
+            if (name == "--fps")
+            {
+                if (number <= 0.0 || number > maxFps)
+                {
+                    error = "--fps must be above 0 and at most 1000, not '" + value + "'";
+                    return false;
+                }
+                parsed.fps = number;
+                continue;
+            }
+            if (number < 0.0 || number > showLength)
+            {
+                error =
+                    "option '" + name + "' must be a show time from 0 to 206 seconds, not '" + value + "'";
+                return false;
+            }
+            if (name == "--still")
+            {
+                parsed.still = true;
+                parsed.stillTime = number;
+            }
+            else
+            {
+                sawRange = true;
+                (name == "--from" ? parsed.from : parsed.to) = number;
+            }
+        }
+    }
+
+    if (parsed.help)
+    {
+        *this = parsed;
+        return true;
+    }
+    if (parsed.still)
+    {
+        if (sawRange || !parsed.video.empty())
+        {
+            error = "--still renders one frame; it does not go with --from, --to or --video";
+            return false;
+        }
+        if (parsed.out.empty())
+        {
+            error = "--still needs --out FILE.png";
+            return false;
+        }
+    }
+    else
+    {
+        if (parsed.out.empty() && parsed.video.empty())
+        {
+            error = argc <= 1 ? "nothing to do: give --still, --out or --video"
+                              : "nothing to write: give --out DIR/ or --video FILE.mp4";
+            return false;
+        }
+        const CaptureClock clock(parsed.fps);
+        if (clock.FrameAt(parsed.to) <= clock.FrameAt(parsed.from))
+        {
+            char text[128];
+            std::snprintf(text, sizeof(text), "the range --from %g --to %g holds no frame at %g fps",
+                          parsed.from, parsed.to, parsed.fps);
+            error = text;
+            return false;
+        }
+        if (!parsed.video.empty() && (parsed.width % 2 != 0 || parsed.height % 2 != 0))
+        {
+            error = "a video needs an even width and height, not " + std::to_string(parsed.width) + "x" +
+                    std::to_string(parsed.height);
+            return false;
+        }
+    }
+    *this = parsed;
+    return true;
+}
+
+} // namespace QuillonGL

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace QuillonGL
+{
+
+// One rendered picture: 8-bit RGB, tightly packed, top row first (the order of picture files and of
+// the video encoder's raw input).
+class CapturedFrame
+{
+public:
+    void Resize(int width, int height);
+    // Turns GL's bottom-row-first read-back into top row first.
+    void FlipRows();
+    // Writes a PNG; false with `error` naming the file when it cannot be written.
+    bool WritePng(const std::string& path, std::string& error) const;
+
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+};
+
+} // namespace QuillonGL
