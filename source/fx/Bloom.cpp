@@ -1,0 +1,37 @@
+#include "fx/Bloom.h"
+
+namespace QuillonGL
+{
+
+void Bloom::Init(int width, int height)
+{
+    quad.Build();
+    shader = Shader("data/Shaders/FX/Bloom/bloom.vs", "data/Shaders/FX/Bloom/bloom.fs");
+    target.Init(width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
+    glUseProgram(shader.ID);
+    glUniform2f(glGetUniformLocation(shader.ID, "screenSize"), static_cast<float>(width),
+                static_cast<float>(height));
+}
+
+void Bloom::Apply(GLuint source)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+
+    glUseProgram(shader.ID);
+    glUniform1i(glGetUniformLocation(shader.ID, "colorImage"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source);
+
+    glBindVertexArray(quad.vao);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+} // namespace QuillonGL

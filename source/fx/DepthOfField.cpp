@@ -1,0 +1,51 @@
+#include "fx/DepthOfField.h"
+
+namespace QuillonGL
+{
+
+void DepthOfField::Init(int width, int height)
+{
+    quad.Build();
+    shader = Shader("data/Shaders/FX/DoF/dof.vs", "data/Shaders/FX/DoF/dof.fs");
+    target.Init(width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
+    glUseProgram(shader.ID);
+    glUniform1i(glGetUniformLocation(shader.ID, "colorImage"), 0);
+    glUniform1i(glGetUniformLocation(shader.ID, "depthImage"), 1);
+    glUniform1i(glGetUniformLocation(shader.ID, "blurImage"), 2);
+}
+
+void DepthOfField::Apply(GLuint colorImage, GLuint depthImage, GLuint blurImage, float distance, float range,
+                         float near, float far)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+
+    glUseProgram(shader.ID);
+    glUniform1f(glGetUniformLocation(shader.ID, "Distance"), distance);
+    glUniform1f(glGetUniformLocation(shader.ID, "Range"), range);
+    glUniform1f(glGetUniformLocation(shader.ID, "Near"), near);
+    glUniform1f(glGetUniformLocation(shader.ID, "Far"), far);
+
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, colorImage);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, depthImage);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, blurImage);
+
+    glBindVertexArray(quad.vao);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+
+    // Unbind the extra inputs so later passes that only set unit 0 cannot sample them by accident.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+} // namespace QuillonGL

@@ -1,0 +1,35 @@
+#include "fx/Vignette.h"
+
+namespace QuillonGL
+{
+
+void Vignette::Init(int width, int height)
+{
+    quad.Build();
+    shader = Shader("data/Shaders/FX/Vigenette/vigenette.vs", "data/Shaders/FX/Vigenette/vigenette.fs");
+    target.Init(width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
+    glUseProgram(shader.ID);
+    glUniform1i(glGetUniformLocation(shader.ID, "colorImage"), 0);
+}
+
+void Vignette::Apply(GLuint source, float amount, float size)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+
+    glUseProgram(shader.ID);
+    glUniform1f(glGetUniformLocation(shader.ID, "amount"), amount);
+    glUniform1f(glGetUniformLocation(shader.ID, "size"), size);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source);
+
+    glBindVertexArray(quad.vao);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+} // namespace QuillonGL

@@ -1,0 +1,423 @@
+#include "fx/Bloom.h"
+#include "fx/DepthOfField.h"
+#include "fx/GaussianBlur.h"
+#include "fx/Vignette.h"
+
+#include "core/Framebuffer.h"
+#include "core/UnitQuad.h"
+
+#include "support/GLFixture.h"
+#include "support/OutputCapture.h"
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <functional>
+#include <vector>
+
+using namespace QuillonGL;
+using QuillonGL::Testing::CaptureStdout;
+using QuillonGL::Testing::FirstGLError;
+using QuillonGL::Testing::GLTest;
+
+namespace
+{
+
+constexpr int W = GLTest::width;
+constexpr int H = GLTest::height;
+
+// A float RGB picture made in the test. Wraps by default (as the scenes' targets do), so a pass that
+// samples past the border would show it.
+GLuint MakeTexture(int w, int h, const std::function<glm::vec3(int, int)>& pixel)
+{
+    std::vector<float> data;
+    data.reserve(size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const glm::vec3 c = pixel(x, y);
+            data.insert(data.end(), {c.r, c.g, c.b});
+        }
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB32F, w, h, 0, GL_RGB, GL_FLOAT, data.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return t;
+}
+
+GLuint Solid(glm::vec3 c)
+{
+    return MakeTexture(W, H, [c](int, int) { return c; });
+}
+
+// The level-0 contents of a 2-D texture as RGB floats, bottom row first.
+struct Picture
+{
+    int width = 0, height = 0;
+    std::vector<float> rgb;
+    glm::vec3 at(int x, int y) const
+    {
+        const size_t i = (size_t(y) * width + x) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+    glm::vec3 Sum() const
+    {
+        glm::vec3 s(0.0f);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                s += at(x, y);
+        return s;
+    }
+};
+
+Picture Read(GLuint texture)
+{
+    Picture p;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &p.width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &p.height);
+    p.rgb.resize(size_t(p.width) * p.height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_FLOAT, p.rgb.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return p;
+}
+
+GLint Integer(GLenum what)
+{
+    GLint v = 0;
+    glGetIntegerv(what, &v);
+    return v;
+}
+
+GLint BoundTexture2D(int unit)
+{
+    const GLint active = Integer(GL_ACTIVE_TEXTURE);
+    glActiveTexture(GL_TEXTURE0 + unit);
+    const GLint bound = Integer(GL_TEXTURE_BINDING_2D);
+    glActiveTexture(active);
+    return bound;
+}
+
+// A 4x4 white block centred on (160, 90) on black.
+glm::vec3 Dot(int x, int y)
+{
+    return (x >= 158 && x < 162 && y >= 88 && y < 92) ? glm::vec3(1.0f) : glm::vec3(0.0f);
+}
+
+} // namespace
+
+class Effects : public GLTest
+{
+};
+
+// ---------------------------------------------------------------------------------------------------------
+// Gaussian blur
+
+TEST_F(Effects, BlurPassCountDecidesWhatIsWrittenAndWhereTheResultIs)
+{
+    struct Case
+    {
+        unsigned int passes;
+        bool texture0Written, texture1Written;
+        int resultIndex;
+        bool spreadAlongX, spreadAlongY;
+    };
+    const Case cases[] = {
+        {0, false, false, 0, false, false},
+        {1, false, true, 1, true, false}, // one horizontal pass from the source into texture 1
+        {10, true, true, 0, true, true},
+    };
+    const glm::vec3 marker(0.25f, 0.5f, 0.75f);
+    const GLuint source = MakeTexture(W, H, Dot);
+    const Picture original = Read(source);
+    GaussianBlur blur;
+    blur.Init(W, H);
+    for (const Case& c : cases)
+    {
+        for (GLuint fbo : blur.pingpongFramebuffer)
+        {
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+            glClearColor(marker.r, marker.g, marker.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        blur.Apply(c.passes, source);
+
+        EXPECT_EQ(Integer(GL_FRAMEBUFFER_BINDING), 0) << c.passes << " passes";
+        EXPECT_EQ(blur.ResultTexture(), blur.pingpongTexture[c.resultIndex]) << c.passes << " passes";
+        EXPECT_EQ(blur.ResultTexture(), blur.pingpongTexture[blur.horizontal ? 0 : 1]);
+        const Picture t0 = Read(blur.pingpongTexture[0]), t1 = Read(blur.pingpongTexture[1]);
+        EXPECT_EQ(t0.at(5, 5) != marker, c.texture0Written) << c.passes << " passes";
+        EXPECT_EQ(t1.at(5, 5) != marker, c.texture1Written) << c.passes << " passes";
+        if (c.passes > 0)
+        {
+            const Picture r = Read(blur.ResultTexture());
+            EXPECT_EQ(r.at(167, 90).r > 0.001f, c.spreadAlongX) << c.passes << " passes";
+            EXPECT_EQ(r.at(160, 97).r > 0.001f, c.spreadAlongY) << c.passes << " passes";
+            // A blur moves light around; it neither adds nor loses any.
+            EXPECT_NEAR(r.Sum().r, 16.0f, 16.0f * 0.02f) << c.passes << " passes";
+        }
+        EXPECT_EQ(Read(source).rgb, original.rgb) << "the source is never written";
+    }
+    EXPECT_EQ(FirstGLError(), 0u);
+}
+
+TEST_F(Effects, BlurIsSmoothRoundAndDoesNotWrapAtTheBorder)
+{
+    // A bright dot far from the borders and a bright column on the left border of a wrapping source.
+    const GLuint source = MakeTexture(
+        W, H,
+        [](int x, int y) { return Dot(x, y) + (x == 0 ? glm::vec3(0.0f, 1.0f, 0.0f) : glm::vec3(0.0f)); });
+    GaussianBlur blur;
+    blur.Init(W, H);
+    blur.Apply(10, source);
+    const Picture r = Read(blur.ResultTexture());
+
+    // Falls off without ripples or ghost copies, the same along both axes.
+    for (int d = 1; d < 40; ++d)
+    {
+        EXPECT_LE(r.at(160 + d, 90).r, r.at(160 + d - 1, 90).r + 1e-4f) << "ripple at +" << d;
+        EXPECT_LE(r.at(159 - d, 90).r, r.at(159 - d + 1, 90).r + 1e-4f) << "ripple at -" << d;
+    }
+    EXPECT_NEAR(r.at(168, 90).r, r.at(160, 98).r, 0.1f * r.at(168, 90).r);
+    EXPECT_GT(r.at(175, 90).r, 0.0005f) << "the glow reaches well past the kernel of one pass";
+
+    EXPECT_GT(r.at(3, 90).g, 0.1f) << "the border column spreads inwards";
+    EXPECT_LT(r.at(W - 1, 90).g, 1e-4f) << "and not around to the opposite border";
+}
+
+TEST_F(Effects, BlurResizeKeepsTheNamesAndWorksAtTheNewSize)
+{
+    GaussianBlur blur;
+    blur.Init(W, H);
+    const GLuint fbos[2] = {blur.pingpongFramebuffer[0], blur.pingpongFramebuffer[1]};
+    const GLuint textures[2] = {blur.pingpongTexture[0], blur.pingpongTexture[1]};
+    blur.Resize(160, 90);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(blur.pingpongFramebuffer[i], fbos[i]);
+        EXPECT_EQ(blur.pingpongTexture[i], textures[i]);
+        glBindFramebuffer(GL_FRAMEBUFFER, blur.pingpongFramebuffer[i]);
+        EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    }
+    glViewport(0, 0, 160, 90);
+    const GLuint source =
+        MakeTexture(160, 90, [](int x, int y) { return glm::vec3(x >= 78 && x < 82 && y >= 43 && y < 47); });
+    blur.Apply(4, source);
+    const Picture r = Read(blur.ResultTexture());
+    ASSERT_EQ(r.width, 160);
+    ASSERT_EQ(r.height, 90);
+    EXPECT_GT(r.at(80, 45).r, 0.01f);
+    EXPECT_GT(r.at(84, 49).r, 0.001f);
+    EXPECT_NEAR(r.Sum().r, 16.0f, 0.3f);
+    EXPECT_EQ(FirstGLError(), 0u);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Depth of field
+
+TEST_F(Effects, DepthOfFieldLeavesUnitsTwoActiveOneAndTwoEmptyAndFramebufferZero)
+{
+    DepthOfField dof;
+    dof.Init(W, H);
+    const GLuint sharp = Solid(glm::vec3(1, 0, 0)), depth = Solid(glm::vec3(0.5f)),
+                 blurred = Solid(glm::vec3(0, 0, 1));
+    glEnable(GL_DEPTH_TEST);
+    dof.Apply(sharp, depth, blurred, 500.0f, 100.0f, 1.0f, 1000.0f);
+    EXPECT_EQ(Integer(GL_FRAMEBUFFER_BINDING), 0);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_EQ(Integer(GL_ACTIVE_TEXTURE), GL_TEXTURE2);
+    EXPECT_EQ(BoundTexture2D(0), GLint(sharp));
+    EXPECT_EQ(BoundTexture2D(1), 0);
+    EXPECT_EQ(BoundTexture2D(2), 0);
+    EXPECT_NEAR(Read(dof.target.colorTexture).at(10, 10).r, 1.0f, 0.01f) << "in focus: the sharp picture";
+    EXPECT_EQ(FirstGLError(), 0u);
+}
+
+TEST_F(Effects, DepthOfFieldIsSharpAtEachScenesFocusAndBlurredOffIt)
+{
+    // Two planes drawn with the scenes' own depth program: the left half of the picture at the distance
+    // each scene focuses on, the right half well off it; the top rows are left empty (backdrop).
+    struct Case
+    {
+        const char* scene;
+        float near, far, distance, range;
+        float focusAt, offAt;
+        float minimumBlurOff;
+    };
+    const Case cases[] = {
+        {"Ballerina", 1.0f, 100.0f, 90.0f, 100.0f, 9.2f, 1.5f, 0.5f},
+        {"Climb", 1.0f, 1000.0f, 900.0f, 300.0f, 9.9f, 2.0f, 0.99f},
+        {"End", 2.0f, 1000.0f, 975.0f, 10.0f, 74.0f, 30.0f, 0.99f},
+    };
+    Shader depthProgram("data/Shaders/EndScene/depthBufferShader.vs",
+                        "data/Shaders/EndScene/depthBufferShader.fs");
+    UnitQuad plane;
+    plane.Build();
+    Framebuffer depthTarget;
+    depthTarget.Init(W, H, GL_RG16F, GL_RG, GL_DEPTH_COMPONENT16);
+    DepthOfField dof;
+    dof.Init(W, H);
+    const GLuint sharp = Solid(glm::vec3(1, 0, 0)), blurred = Solid(glm::vec3(0, 0, 1));
+
+    for (const Case& c : cases)
+    {
+        const glm::mat4 projection = glm::perspective(45.0f, float(W) / float(H), c.near, c.far);
+        glBindFramebuffer(GL_FRAMEBUFFER, depthTarget.fbo);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glUseProgram(depthProgram.ID);
+        glUniformMatrix4fv(glGetUniformLocation(depthProgram.ID, "projection"), 1, GL_FALSE,
+                           glm::value_ptr(projection));
+        glUniformMatrix4fv(glGetUniformLocation(depthProgram.ID, "view"), 1, GL_FALSE,
+                           glm::value_ptr(glm::mat4(1)));
+        // Each plane is sized to cover its half of the picture up to 80% of the height.
+        const float tanHalf = std::tan(45.0f / 2.0f);
+        for (auto [distance, side] : {std::pair{c.focusAt, -1.0f}, std::pair{c.offAt, 1.0f}})
+        {
+            const float halfHeight = tanHalf * distance, halfWidth = halfHeight * W / H;
+            glm::mat4 model =
+                glm::translate(glm::mat4(1), glm::vec3(side * halfWidth / 2, -0.2f * halfHeight, -distance));
+            model = glm::scale(model, glm::vec3(halfWidth / 2, 0.8f * halfHeight, 1));
+            glUniformMatrix4fv(glGetUniformLocation(depthProgram.ID, "model"), 1, GL_FALSE,
+                               glm::value_ptr(model));
+            glBindVertexArray(plane.vao);
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+            glBindVertexArray(0);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+        dof.Apply(sharp, depthTarget.colorTexture, blurred, c.distance, c.range, c.near, c.far);
+        const Picture r = Read(dof.target.colorTexture);
+        const glm::vec3 focus = r.at(W / 4, H / 3), off = r.at(3 * W / 4, H / 3),
+                        backdrop = r.at(W / 2, H - 3);
+        EXPECT_GT(focus.r, 0.97f) << c.scene << ": sharp at the focus";
+        EXPECT_LT(focus.b, 0.03f) << c.scene;
+        EXPECT_GT(off.b, c.minimumBlurOff) << c.scene << ": blurred off the focus";
+        EXPECT_NEAR(off.r + off.b, 1.0f, 0.01f) << c.scene << ": a mix, not a darkening";
+        EXPECT_GT(backdrop.b, 0.9f) << c.scene << ": where nothing was drawn the picture is soft";
+    }
+    EXPECT_EQ(FirstGLError(), 0u);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Bloom and vignette
+
+TEST_F(Effects, BloomAndVignetteLeaveTheStateTheirCallersRelyOn)
+{
+    Bloom bloom;
+    bloom.Init(W, H);
+    Vignette vignette;
+    vignette.Init(W, H);
+    EXPECT_NE(bloom.target.fbo, vignette.target.fbo);
+    const GLuint source = Solid(glm::vec3(0.3f));
+
+    glEnable(GL_DEPTH_TEST);
+    bloom.Apply(source);
+    EXPECT_EQ(Integer(GL_FRAMEBUFFER_BINDING), 0);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_EQ(Integer(GL_ACTIVE_TEXTURE), GL_TEXTURE1);
+    EXPECT_EQ(Integer(GL_TEXTURE_BINDING_2D), 0);
+
+    glEnable(GL_DEPTH_TEST);
+    vignette.Apply(bloom.target.colorTexture, 0.8f, 0.2f);
+    EXPECT_EQ(Integer(GL_FRAMEBUFFER_BINDING), 0);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_EQ(Integer(GL_ACTIVE_TEXTURE), GL_TEXTURE0);
+    EXPECT_EQ(Integer(GL_TEXTURE_BINDING_2D), GLint(bloom.target.colorTexture));
+    // The chain reads the bloom's picture: dark grey stays dark grey in the middle.
+    EXPECT_NEAR(Read(vignette.target.colorTexture).at(W / 2, H / 2).r, 0.3f, 0.01f);
+
+    // A resize of the target does not change what the shader was told at start-up.
+    bloom.target.Resize(160, 90);
+    glm::vec2 size(0.0f);
+    glGetUniformfv(bloom.shader.ID, glGetUniformLocation(bloom.shader.ID, "screenSize"),
+                   glm::value_ptr(size));
+    EXPECT_EQ(size, glm::vec2(W, H));
+    EXPECT_EQ(FirstGLError(), 0u);
+}
+
+TEST_F(Effects, BloomMakesBrightThingsGlowAndLeavesDarkOnesAlone)
+{
+    // A white square on the left, a dark grey one on the right, black elsewhere.
+    const GLuint source = MakeTexture(W, H,
+                                      [](int x, int y)
+                                      {
+                                          if (y >= 70 && y < 110 && x >= 60 && x < 100)
+                                              return glm::vec3(1.0f);
+                                          if (y >= 70 && y < 110 && x >= 220 && x < 260)
+                                              return glm::vec3(0.3f);
+                                          return glm::vec3(0.0f);
+                                      });
+    Bloom bloom;
+    bloom.Init(W, H);
+    bloom.Apply(source);
+    const Picture r = Read(bloom.target.colorTexture);
+
+    EXPECT_GT(r.at(80, 90).r, 0.99f) << "bright stays bright";
+    EXPECT_GT(r.at(101, 90).r, 0.1f) << "and glows just past its edge";
+    EXPECT_LT(r.at(101, 90).r, r.at(99, 90).r);
+    EXPECT_LT(r.at(140, 90).r, 0.01f) << "the glow is local";
+    EXPECT_NEAR(r.at(240, 90).r, 0.3f, 0.02f) << "dark grey is not washed out";
+    EXPECT_LT(r.at(262, 90).r, 0.01f) << "and does not glow";
+    EXPECT_LT(r.at(5, 5).r, 0.001f) << "black stays black";
+}
+
+TEST_F(Effects, VignetteDarkensTheCornersNotTheCentreShapedByAmountAndSize)
+{
+    struct Case
+    {
+        float amount, size;
+    };
+    const Case cases[] = {{0.0f, 0.2f}, {0.4f, 0.2f}, {0.8f, 0.2f}, {0.8f, 0.5f}, {0.7f, 0.1f}};
+    const GLuint white = Solid(glm::vec3(1.0f));
+    Vignette vignette;
+    vignette.Init(W, H);
+    struct Seen
+    {
+        float centre, corner, inner;
+    };
+    std::vector<Seen> seen;
+    for (const Case& c : cases)
+    {
+        vignette.Apply(white, c.amount, c.size);
+        const Picture r = Read(vignette.target.colorTexture);
+        // The centre, the corner pixel and a point a fifth of the way in from that corner.
+        seen.push_back({r.at(W / 2, H / 2).r, r.at(0, 0).r, r.at(W / 5, H / 5).r});
+        const Seen& s = seen.back();
+        EXPECT_NEAR(s.centre, 1.0f, 0.005f) << c.amount << "/" << c.size << ": the centre keeps its light";
+        EXPECT_NEAR(s.corner, 1.0f - c.amount, 0.02f) << c.amount << "/" << c.size << ": the corner";
+        EXPECT_LE(s.corner, s.inner) << c.amount << "/" << c.size;
+    }
+    EXPECT_NEAR(seen[0].inner, 1.0f, 0.001f) << "amount 0 changes nothing";
+    EXPECT_LT(seen[2].inner, seen[1].inner) << "more amount, darker";
+    EXPECT_LT(seen[3].inner, seen[2].inner - 0.05f) << "more size, the darkening reaches further in";
+    EXPECT_GT(seen[4].inner, seen[2].inner) << "the climb's vignette is gentler than the others";
+    EXPECT_EQ(FirstGLError(), 0u);
+}
+
+TEST_F(Effects, EffectsBuildWithoutAnyShaderReport)
+{
+    const std::string out = CaptureStdout(
+        []
+        {
+            GaussianBlur blur;
+            blur.Init(W, H);
+            DepthOfField dof;
+            dof.Init(W, H);
+            Bloom bloom;
+            bloom.Init(W, H);
+            Vignette vignette;
+            vignette.Init(W, H);
+        });
+    EXPECT_EQ(out, "");
+}
