@@ -1,0 +1,529 @@
+#include "CaptureClock.h"
+#include "CaptureOptions.h"
+#include "CapturedFrame.h"
+#include "ProgressBar.h"
+#include "VideoEncoder.h"
+#include "demo/BeatClock.h"
+#include "demo/DemoOne.h"
+#include "support/OutputCapture.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace QuillonGL
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+using Testing::ScratchDir;
+
+const std::string tool = std::string(EMBERFALL_BINARY_DIR) + "/emberfall-capture";
+
+struct ToolResult
+{
+    int exitCode = -1;
+    std::string err;
+};
+
+// Runs the capture tool in `dir` (the repository root when empty) and returns its exit code and
+// standard error.
+ToolResult RunTool(const std::string& args, const std::string& dir = "")
+{
+    const std::string errFile = ScratchDir("capture-stderr") + "/err.txt";
+    const std::string command = (dir.empty() ? std::string() : "cd '" + dir + "' && ") + "'" + tool + "' " +
+                                args + " >/dev/null 2>'" + errFile + "'";
+    const int status = std::system(command.c_str());
+    ToolResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errFile);
+    result.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return result;
+}
+
+std::string RunAndRead(const std::string& command)
+{
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r"))
+    {
+        char buffer[4096];
+        size_t got;
+        while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+            output.append(buffer, got);
+        pclose(pipe);
+    }
+    return output;
+}
+
+std::vector<uint8_t> FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Writes a 16-bit mono 44.1 kHz WAV: silence for `silentSeconds`, then a 1 kHz tone for `toneSeconds`.
+void WriteWav(const std::string& path, double silentSeconds, double toneSeconds)
+{
+    const int rate = 44100;
+    const int silent = int(silentSeconds * rate);
+    const int count = silent + int(toneSeconds * rate);
+    std::vector<int16_t> samples(count, 0);
+    for (int i = silent; i < count; ++i)
+        samples[i] = int16_t(16000 * std::sin(2.0 * std::numbers::pi * 1000.0 * i / rate));
+    const uint32_t dataBytes = uint32_t(count * 2);
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(dataBytes);
+    out.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
+}
+
+// Frames and duration of a video's picture stream, as ffprobe counts them.
+struct VideoFacts
+{
+    long long frames = -1;
+    double duration = -1.0;
+    bool hasAudio = false;
+};
+
+VideoFacts Probe(const std::string& path)
+{
+    VideoFacts facts;
+    const std::string video = RunAndRead("ffprobe -v error -select_streams v:0 -count_frames -show_entries "
+                                         "stream=nb_read_frames,duration -of default=nw=1 '" +
+                                         path + "'");
+    std::sscanf(video.c_str() + std::min(video.size(), video.find("duration=") + 9), "%lf", &facts.duration);
+    const size_t frames = video.find("nb_read_frames=");
+    if (frames != std::string::npos)
+        facts.frames = std::atoll(video.c_str() + frames + 15);
+    facts.hasAudio =
+        RunAndRead("ffprobe -v error -select_streams a -show_entries stream=codec_type -of csv=p=0 '" + path +
+                   "'")
+            .find("audio") != std::string::npos;
+    return facts;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Command line
+
+struct GoodArgs
+{
+    std::vector<const char*> args;
+    bool still;
+    double stillTime, from, to, fps;
+    int width, height;
+    const char* out;
+    const char* video;
+};
+
+TEST(CaptureOptionsTest, ReadsEachJobWithItsDefaults)
+{
+    const GoodArgs cases[] = {
+        {{"--still", "12.5", "--out", "a.png"}, true, 12.5, 0, 206, 60, 1920, 1080, "a.png", ""},
+        {{"--from", "1", "--to", "2", "--fps", "10", "--size", "320x180", "--out", "frames/"},
+         false,
+         0,
+         1,
+         2,
+         10,
+         320,
+         180,
+         "frames/",
+         ""},
+        {{"--video", "show.mp4"}, false, 0, 0, 206, 60, 1920, 1080, "", "show.mp4"},
+        {{"--fps=24", "--size=640x360", "--video=v.mp4", "--out=d", "--from=100"},
+         false,
+         0,
+         100,
+         206,
+         24,
+         640,
+         360,
+         "d",
+         "v.mp4"},
+    };
+    for (const GoodArgs& c : cases)
+    {
+        std::vector<const char*> argv = {"emberfall-capture"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        CaptureOptions options;
+        std::string error;
+        ASSERT_TRUE(options.Parse(int(argv.size()), argv.data(), error)) << error;
+        EXPECT_EQ(options.still, c.still);
+        EXPECT_EQ(options.stillTime, c.stillTime);
+        EXPECT_EQ(options.from, c.from);
+        EXPECT_EQ(options.to, c.to);
+        EXPECT_EQ(options.fps, c.fps);
+        EXPECT_EQ(options.width, c.width);
+        EXPECT_EQ(options.height, c.height);
+        EXPECT_EQ(options.out, c.out);
+        EXPECT_EQ(options.video, c.video);
+    }
+}
+
+TEST(CaptureOptionsTest, RejectsBadArgumentsWithTheReason)
+{
+    const struct
+    {
+        std::vector<const char*> args;
+        const char* reason;
+    } cases[] = {
+        {{}, "nothing to do"},
+        {{"--from", "3"}, "nothing to write"},
+        {{"--frobnicate", "--out", "d"}, "unknown option '--frobnicate'"},
+        {{"--out"}, "'--out' needs a value"},
+        {{"--still", "1e", "--out", "a.png"}, "'--still' wants a number, not '1e'"},
+        {{"--still", "nan", "--out", "a.png"}, "wants a number"},
+        {{"--still", "-1", "--out", "a.png"}, "from 0 to 206 seconds"},
+        {{"--to", "206.5", "--out", "d"}, "from 0 to 206 seconds"},
+        {{"--still", "3"}, "--still needs --out"},
+        {{"--still", "3", "--to", "4", "--out", "a.png"}, "does not go with"},
+        {{"--still", "3", "--video", "a.mp4", "--out", "a.png"}, "does not go with"},
+        {{"--fps", "0", "--out", "d"}, "--fps must be above 0"},
+        {{"--fps", "5000", "--out", "d"}, "--fps must be above 0"},
+        {{"--size", "320", "--out", "d"}, "--size wants WxH"},
+        {{"--size", "0x180", "--out", "d"}, "--size wants WxH"},
+        {{"--size", "320x-5", "--out", "d"}, "--size wants WxH"},
+        {{"--size", "9000x100", "--out", "d"}, "--size wants WxH"},
+        {{"--from", "5", "--to", "4", "--out", "d"}, "holds no frame"},
+        {{"--from", "5", "--to", "5.01", "--fps", "10", "--out", "d"}, "holds no frame at 10 fps"},
+        {{"--video", "a.mp4", "--size", "321x180"}, "even width and height"},
+        {{"--fps", "10", "--fps", "20", "--out", "d"}, "'--fps' given twice"},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<const char*> argv = {"emberfall-capture"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        CaptureOptions options;
+        std::string error;
+        EXPECT_FALSE(options.Parse(int(argv.size()), argv.data(), error)) << c.reason;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << "got: " << error;
+    }
+}
+
+TEST(CaptureToolTest, UsageErrorsExitWithTwoAndHelpWithZero)
+{
+    for (const char* args : {"", "--bogus", "--still x --out a.png", "--size 7 --out d"})
+    {
+        const ToolResult result = RunTool(args);
+        EXPECT_EQ(result.exitCode, 2) << args;
+        EXPECT_NE(result.err.find("emberfall-capture: "), std::string::npos) << args;
+        EXPECT_NE(result.err.find("Usage: emberfall-capture"), std::string::npos) << args;
+    }
+    EXPECT_EQ(RunTool("--help").exitCode, 0);
+}
+
+TEST(CaptureToolTest, MissingOrBrokenShowFilesAreAClearErrorNotACrash)
+{
+    const std::string noData = ScratchDir("capture-no-data");
+    const std::string noMusic = ScratchDir("capture-no-music");
+    fs::create_directories(noMusic + "/data");
+    const std::string badMusic = ScratchDir("capture-bad-music");
+    fs::create_directories(badMusic + "/data");
+    std::ofstream(badMusic + "/data/music.wav") << "RIFF\x10\0\0\0WAVEfmt junk";
+    const struct
+    {
+        std::string dir;
+        const char* message;
+    } cases[] = {
+        {noData, "emberfall-capture: no data/ folder here"},
+        {noMusic, "emberfall-capture: no data/music.wav"},
+        {badMusic, "emberfall-capture: data/music.wav is not a readable WAV file"},
+    };
+    for (const auto& c : cases)
+    {
+        const ToolResult result = RunTool("--still 1 --size 64x36 --out still.png", c.dir);
+        EXPECT_EQ(result.exitCode, 1) << c.dir;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_FALSE(fs::exists(c.dir + "/still.png"));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Time mapping
+
+TEST(CaptureClockTest, FramesShowTheirTimeAndHearTheMusicAWarmUpLater)
+{
+    const struct
+    {
+        double fps;
+        double showTime;
+        long long frame;
+        double musicTime;
+    } cases[] = {
+        {60.0, 0.0, 0, 0.15}, // nine frame periods of warm-up at 60 fps
+        {10.0, 1.0, 10, 1.9},
+        {30.0, 44.0, 1320, 44.3},
+        {60.0, 2.0 + 0.4 / 60, 120, 2.0 + 9.4 / 60}, // between frames: the nearest
+        {24.0, 206.0, 4944, 206.375},
+    };
+    for (const auto& c : cases)
+    {
+        const CaptureClock clock(c.fps);
+        EXPECT_EQ(clock.FrameAt(c.showTime), c.frame) << c.fps << " fps, t " << c.showTime;
+        EXPECT_NEAR(clock.MusicTime(c.showTime), c.musicTime, 1e-9);
+        EXPECT_DOUBLE_EQ(clock.ShowTime(c.frame), double(c.frame) / c.fps);
+        // The music read while a frame is updated is the music its picture is heard with.
+        EXPECT_DOUBLE_EQ(clock.MusicPosition(clock.RunFrame(c.frame)),
+                         clock.MusicTime(clock.ShowTime(c.frame)));
+    }
+}
+
+// Drives the show's own frame clock with the times an offline run hands it: after the update of show
+// frame k the show's clock reads k / fps and its beat clock has accumulated exactly that much time,
+// as in a real run at that rate.
+TEST(CaptureClockTest, DrivesTheShowsWarmUpClockLikeARealRun)
+{
+    for (double fps : {10.0, 60.0})
+    {
+        const CaptureClock clock(fps);
+        DemoOne demo;
+        BeatClock beat;
+        demo.beatClock = &beat;
+        long long run = 0;
+        for (long long frame = 0; frame <= 40; ++frame)
+        {
+            for (; run <= clock.RunFrame(frame); ++run)
+                demo.Update(clock.UpdateTime(run));
+            EXPECT_EQ(demo.warmupFrames, 10);
+            EXPECT_FLOAT_EQ(demo.lastFrameTime, float(clock.ShowTime(frame)))
+                << fps << " fps, frame " << frame;
+            EXPECT_NEAR(beat.elapsed, clock.ShowTime(frame), 1e-4) << fps << " fps, frame " << frame;
+            // The show keeps its times in single precision, so the delta is a frame period to float accuracy.
+            EXPECT_NEAR(demo.frameDelta, frame == 0 ? 0.0 : 1.0 / fps, 1e-5)
+                << fps << " fps, frame " << frame;
+        }
+        demo.beatClock = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Pictures, progress, video
+
+TEST(CapturedFrameTest, FlipsGLRowsAndWritesAPngThatReadsBackTheSame)
+{
+    CapturedFrame frame;
+    frame.Resize(2, 3);
+    for (size_t i = 0; i < frame.rgb.size(); ++i)
+        frame.rgb[i] = uint8_t(i * 10);
+    const std::vector<uint8_t> glOrder = frame.rgb;
+    frame.FlipRows();
+    for (int row = 0; row < 3; ++row)
+        for (int byte = 0; byte < 6; ++byte)
+            EXPECT_EQ(frame.rgb[row * 6 + byte], glOrder[(2 - row) * 6 + byte]);
+
+    const std::string path = ScratchDir("capture-png") + "/f.png";
+    std::string error;
+    ASSERT_TRUE(frame.WritePng(path, error)) << error;
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(width, 2);
+    EXPECT_EQ(height, 3);
+    EXPECT_EQ(std::vector<uint8_t>(pixels, pixels + 18), frame.rgb);
+    stbi_image_free(pixels);
+
+    EXPECT_FALSE(frame.WritePng("/nonexistent-folder/f.png", error));
+    EXPECT_EQ(error, "cannot write /nonexistent-folder/f.png");
+}
+
+TEST(ProgressBarTest, ShowsFramesRateAndTimeLeft)
+{
+    const struct
+    {
+        long long done, total;
+        double seconds;
+        const char* line;
+    } cases[] = {
+        {0, 600, 0.0, "[..............................] 0/600 frames  -- fps  --:-- left"},
+        {150, 600, 60.0, "[#######.......................] 150/600 frames  2.5 fps  3:00 left"},
+        {5, 10, 2.5, "[###############...............] 5/10 frames  2.0 fps  0:03 left"},
+        {10, 12360, 4.0, "[..............................] 10/12360 frames  2.5 fps  1:22:20 left"},
+        {600, 600, 12.0, "[##############################] 600/600 frames  50.0 fps  0:00 left"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProgressBar::Format(c.done, c.total, c.seconds), c.line);
+
+    const std::string text = Testing::CaptureStderr(
+        []
+        {
+            ProgressBar bar(3);
+            for (int i = 0; i < 3; ++i)
+                bar.Step();
+            bar.Finish();
+        });
+    EXPECT_EQ(text.front(), '\r');
+    EXPECT_NE(text.find("] 3/3 frames"), std::string::npos);
+    EXPECT_EQ(text.back(), '\n');
+}
+
+// A picture whose top half is red and bottom half blue, brighter with each frame.
+CapturedFrame TestFrame(int width, int height, int index)
+{
+    CapturedFrame frame;
+    frame.Resize(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            uint8_t* p = &frame.rgb[(size_t(y) * width + x) * 3];
+            p[y < height / 2 ? 0 : 2] = uint8_t(std::min(255, 60 + index * 15));
+        }
+    return frame;
+}
+
+// RMS of the first `seconds` of a video's sound, decoded to 44.1 kHz mono.
+double SoundLevel(const std::string& video, double seconds)
+{
+    const std::string raw = RunAndRead("ffmpeg -v error -i '" + video + "' -t " + std::to_string(seconds) +
+                                       " -vn -f s16le -ac 1 -ar 44100 -");
+    const size_t count = raw.size() / 2;
+    double sum = 0.0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const int16_t s = int16_t(uint8_t(raw[2 * i]) | (uint8_t(raw[2 * i + 1]) << 8));
+        sum += double(s) * s;
+    }
+    return count == 0 ? -1.0 : std::sqrt(sum / count) / 32768.0;
+}
+
+TEST(VideoEncoderTest, VideoHasItsFramesAndTheRightStretchOfSound)
+{
+    const std::string dir = ScratchDir("capture-video");
+    const std::string wav = dir + "/music.wav";
+    WriteWav(wav, 2.0, 2.0);
+    const struct
+    {
+        double audioStart;
+        bool toneHeard;
+    } cases[] = {{2.0, true}, {0.5, false}};
+    for (const auto& c : cases)
+    {
+        const std::string path = dir + "/clip.mp4";
+        VideoEncoder encoder;
+        std::string error;
+        ASSERT_TRUE(encoder.Open(path, 64, 36, 12.0, 12, wav, c.audioStart, error)) << error;
+        for (int i = 0; i < 12; ++i)
+            ASSERT_TRUE(encoder.Write(TestFrame(64, 36, i), error)) << error;
+        ASSERT_TRUE(encoder.Close(error)) << error;
+
+        const VideoFacts facts = Probe(path);
+        EXPECT_EQ(facts.frames, 12);
+        EXPECT_NEAR(facts.duration, 1.0, 1e-6);
+        EXPECT_TRUE(facts.hasAudio);
+        // The tone starts 2 s into the file: heard from the start when the stretch begins there, not
+        // at all in the one second from 0.5 s.
+        const double level = SoundLevel(path, 0.9);
+        if (c.toneHeard)
+            EXPECT_GT(level, 0.2) << c.audioStart;
+        else
+            EXPECT_LT(level, 0.01) << c.audioStart;
+    }
+
+    // The last frame, top row first: red above, blue below.
+    const std::string last =
+        RunAndRead("ffmpeg -v error -i '" + dir +
+                   "/clip.mp4' -vf 'select=eq(n\\,11)' -vframes 1 -f rawvideo -pix_fmt rgb24 -");
+    ASSERT_EQ(last.size(), size_t(64 * 36 * 3));
+    const uint8_t* top = reinterpret_cast<const uint8_t*>(last.data()) + (4 * 64 + 32) * 3;
+    const uint8_t* bottom = reinterpret_cast<const uint8_t*>(last.data()) + (30 * 64 + 32) * 3;
+    EXPECT_NEAR(top[0], 225, 12);
+    EXPECT_LT(top[2], 30);
+    EXPECT_NEAR(bottom[2], 225, 12);
+    EXPECT_LT(bottom[0], 30);
+}
+
+TEST(VideoEncoderTest, AnEncoderThatCannotRunOrFailsIsReported)
+{
+    std::string error;
+    VideoEncoder missing;
+    missing.program = "no-such-encoder-program";
+    EXPECT_FALSE(missing.Open("x.mp4", 64, 36, 10.0, 1, "", 0.0, error));
+    EXPECT_NE(error.find("cannot start no-such-encoder-program"), std::string::npos) << error;
+
+    // ffmpeg starts but cannot write its output: the failure comes out of Write or Close, never as success.
+    VideoEncoder failing;
+    ASSERT_TRUE(failing.Open("/nonexistent-folder/x.mp4", 64, 36, 10.0, 10, "", 0.0, error)) << error;
+    bool ok = true;
+    for (int i = 0; i < 10 && ok; ++i)
+        ok = failing.Write(TestFrame(64, 36, i), error);
+    ok = failing.Close(error) && ok;
+    EXPECT_FALSE(ok);
+    EXPECT_NE(error.find("ffmpeg"), std::string::npos) << error;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The real show, rendered by the tool (reads data/ in the repository root)
+
+TEST(CaptureToolTest, StillsRepeatBitForBitAndMatchTheSequenceFrame)
+{
+    const std::string dir = ScratchDir("capture-show");
+    const std::string frames = dir + "/frames";
+    const ToolResult clip = RunTool("--from 2 --to 3 --fps 10 --size 320x180 --out '" + frames + "/'");
+    ASSERT_EQ(clip.exitCode, 0) << clip.err;
+    EXPECT_NE(clip.err.find("] 10/10 frames"), std::string::npos) << clip.err;
+
+    // One second at 10 fps: ten frames, numbered from the show's start.
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(frames))
+        names.insert(entry.path().filename().string());
+    std::set<std::string> expected;
+    for (int k = 20; k < 30; ++k)
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "frame_%06d.png", k);
+        expected.insert(name);
+    }
+    EXPECT_EQ(names, expected);
+    int width = 0, height = 0, channels = 0;
+    ASSERT_TRUE(stbi_info((frames + "/frame_000025.png").c_str(), &width, &height, &channels));
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 180);
+
+    for (const char* name : {"a.png", "b.png"})
+    {
+        const ToolResult still =
+            RunTool("--still 2.5 --fps 10 --size 320x180 --out '" + dir + "/" + name + "'");
+        ASSERT_EQ(still.exitCode, 0) << still.err;
+    }
+    const std::vector<uint8_t> a = FileBytes(dir + "/a.png");
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a, FileBytes(dir + "/b.png"));
+    EXPECT_EQ(a, FileBytes(frames + "/frame_000025.png"));
+}
+
+TEST(CaptureToolTest, VideoDurationMatchesItsFrameCount)
+{
+    const std::string path = ScratchDir("capture-show-video") + "/clip.mp4";
+    const ToolResult result = RunTool("--from 1 --to 2.5 --fps 10 --size 160x90 --video '" + path + "'");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const VideoFacts facts = Probe(path);
+    EXPECT_EQ(facts.frames, 15);
+    EXPECT_NEAR(facts.duration, 1.5, 1e-6);
+    EXPECT_TRUE(facts.hasAudio);
+}
+
+} // namespace
+} // namespace QuillonGL
