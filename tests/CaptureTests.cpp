@@ -5,8 +5,11 @@
 #include "VideoEncoder.h"
 #include "demo/BeatClock.h"
 #include "demo/DemoOne.h"
+#include "support/GLFixture.h"
 #include "support/OutputCapture.h"
 
+#include <GLFW/glfw3.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -348,6 +351,31 @@ TEST(CapturedFrameTest, FlipsGLRowsAndWritesAPngThatReadsBackTheSame)
 
     EXPECT_FALSE(frame.WritePng("/nonexistent-folder/f.png", error));
     EXPECT_EQ(error, "cannot write /nonexistent-folder/f.png");
+}
+
+using CaptureReadBackTest = Testing::GLTest;
+
+// The show draws its last pass into the default framebuffer; the capture must take that picture from
+// the back buffer with the top of the screen as the first row.
+TEST_F(CaptureReadBackTest, ReadsTheDrawnBackBufferTopRowFirst)
+{
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, height / 2, width, height - height / 2); // GL's y runs upward: this is the top half
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+
+    CapturedFrame frame;
+    frame.ReadBackBuffer(width, height);
+    ASSERT_EQ(Testing::FirstGLError(), 0u);
+    ASSERT_EQ(frame.rgb.size(), size_t(width * height * 3));
+    const uint8_t* first = &frame.rgb[(5 * width + 7) * 3];
+    const uint8_t* last = &frame.rgb[((height - 5) * width + 7) * 3];
+    EXPECT_EQ(std::vector<int>(first, first + 3), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(std::vector<int>(last, last + 3), (std::vector<int>{0, 0, 255}));
 }
 
 TEST(ProgressBarTest, ShowsFramesRateAndTimeLeft)

@@ -1,5 +1,6 @@
 #include "CapturedFrame.h"
 
+#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -12,6 +13,17 @@ void CapturedFrame::Resize(int newWidth, int newHeight)
     width = newWidth;
     height = newHeight;
     rgb.assign(size_t(width) * size_t(height) * 3, 0);
+}
+
+void CapturedFrame::ReadBackBuffer(int newWidth, int newHeight)
+{
+    Resize(newWidth, newHeight);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    FlipRows();
 }
 
 void CapturedFrame::FlipRows()

@@ -13,6 +13,9 @@ class CapturedFrame
 {
 public:
     void Resize(int width, int height);
+    // Reads width x height pixels of the default framebuffer's back buffer (where the frame was just
+    // drawn, before the swap), top row first.
+    void ReadBackBuffer(int width, int height);
     // Turns GL's bottom-row-first read-back into top row first.
     void FlipRows();
     // Writes a PNG; false with `error` naming the file when it cannot be written.

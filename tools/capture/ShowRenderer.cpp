@@ -105,13 +105,7 @@ void ShowRenderer::Render(CapturedFrame& picture)
     const int height = demo->settings.windowHeight;
     demo->Render(clock.ShowTime(frame));
 
-    picture.Resize(width, height);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, picture.rgb.data());
-    picture.FlipRows();
+    picture.ReadBackBuffer(width, height);
     glfwSwapBuffers(window);
 }
 
