@@ -5,10 +5,8 @@
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #include <stb_image_write.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -330,27 +328,37 @@ TEST_F(TextureTest, CubemapPutsEachFileOnItsFaceAndSkipsOnlyAMissingFace)
     EXPECT_EQ(Testing::FirstGLError(), 0u);
 }
 
-// The sky box reads data/blackSphereCube in the order right, left, top, bottom, back, front, so back lands on
-// +Z and front on -Z. Checked against the generated files themselves.
+// The sky box reads data/blackSphereCube of the working directory in the order right, left, top, bottom,
+// back, front, so back lands on +Z and front on -Z. Run from a scratch folder holding six flat faces.
 TEST_F(TextureTest, SkyboxFacesComeFromTheirFilesInOrder)
 {
     const char* names[] = {"right", "left", "top", "bottom", "back", "front"};
-    for (const char* name : names)
-        if (!std::filesystem::exists(std::string("data/blackSphereCube/") + name + ".jpg"))
-            GTEST_SKIP() << "the generated sky box is not in data/ yet";
+    std::filesystem::create_directories(dir + "/data/blackSphereCube");
+    for (int i = 0; i < 6; ++i)
+        WriteJpg(dir + "/data/blackSphereCube/" + names[i] + ".jpg", 8, 8, 3, Flat(faceColours[i], 64));
 
-    const GLuint cube = LoadSkyboxCubemap();
+    const std::filesystem::path home = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    GLuint cube = 0;
+    const std::string out = CaptureStdout([&] { cube = LoadSkyboxCubemap(); });
+    std::filesystem::current_path(home);
+    EXPECT_EQ(out, "");
     for (GLenum i = 0; i < 6; ++i)
     {
         SCOPED_TRACE(names[i]);
-        int w = 0, h = 0, n = 0;
-        const std::string path = std::string("data/blackSphereCube/") + names[i] + ".jpg";
-        unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 3);
-        ASSERT_NE(pixels, nullptr);
-        const Bytes expected(pixels, pixels + size_t(w) * h * 3);
-        stbi_image_free(pixels);
-        EXPECT_EQ(Texels(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, GL_TEXTURE_CUBE_MAP, cube, GL_RGB), expected);
+        ExpectNearBytes(Texels(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, GL_TEXTURE_CUBE_MAP, cube, GL_RGB),
+                        Flat(faceColours[i], 64), 3);
     }
+
+    // Without the folder every face is empty and each missing file is named once, in order.
+    std::filesystem::remove_all(dir + "/data");
+    std::filesystem::current_path(dir);
+    const std::string missing = CaptureStdout([&] { cube = LoadSkyboxCubemap(); });
+    std::filesystem::current_path(home);
+    std::string expected;
+    for (const char* name : names)
+        expected += std::string("ERROR::TEXTURE:: Failed to load data/blackSphereCube/") + name + ".jpg\n";
+    EXPECT_EQ(missing, expected);
 }
 
 } // namespace
