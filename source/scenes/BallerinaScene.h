@@ -1,21 +1,15 @@
 #pragma once
 
-#include "scenes/Scene.h"
+#include "scenes/PlaceholderScene.h"
 
 namespace QuillonGL
 {
 
-// Placeholder until the scene's own pictures land: keeps the scene's size, records, range and clock,
-// and draws a black frame.
-class BallerinaScene : public Scene
+// Not built yet: a black frame with the scene's projection range.
+class BallerinaScene : public PlaceholderScene
 {
 public:
-    ~BallerinaScene() override;
-    using Scene::Init;
-    void Init(int width, int height, MusicStream* music, BeatClock* beat) override;
-    void Update(float dt) override;
-    void Render() override;
-    void OnResize(int width, int height) override;
+    BallerinaScene() : PlaceholderScene(5.0f, 150.0f) {}
 };
 
 } // namespace QuillonGL

@@ -1,21 +1,15 @@
 #pragma once
 
-#include "scenes/Scene.h"
+#include "scenes/PlaceholderScene.h"
 
 namespace QuillonGL
 {
 
-// Placeholder until the scene's own pictures land: keeps the scene's size, records, range and clock,
-// and draws a black frame.
-class OpeningScene : public Scene
+// Not built yet: a black frame with the scene's projection range.
+class OpeningScene : public PlaceholderScene
 {
 public:
-    ~OpeningScene() override;
-    using Scene::Init;
-    void Init(int width, int height, MusicStream* music, BeatClock* beat) override;
-    void Update(float dt) override;
-    void Render() override;
-    void OnResize(int width, int height) override;
+    OpeningScene() : PlaceholderScene(4.0f, 30.0f) {}
 };
 
 } // namespace QuillonGL

@@ -1,21 +1,15 @@
 #pragma once
 
-#include "scenes/Scene.h"
+#include "scenes/PlaceholderScene.h"
 
 namespace QuillonGL
 {
 
-// Placeholder until the scene's own pictures land: keeps the scene's size, records, range and clock,
-// and draws a black frame.
-class TubeScene : public Scene
+// Not built yet: a black frame with the scene's projection range.
+class TubeScene : public PlaceholderScene
 {
 public:
-    ~TubeScene() override;
-    using Scene::Init;
-    void Init(int width, int height, MusicStream* music, BeatClock* beat) override;
-    void Update(float dt) override;
-    void Render() override;
-    void OnResize(int width, int height) override;
+    TubeScene() : PlaceholderScene(1.0f, 1000.0f) {}
 };
 
 } // namespace QuillonGL
