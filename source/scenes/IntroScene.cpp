@@ -1,9 +1,57 @@
 #include "scenes/IntroScene.h"
 
+#include "core/TextureLoaders.h"
+#include "demo/MusicStream.h"
+
 #include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <cstdlib>
 
 namespace QuillonGL
 {
+
+namespace
+{
+
+// Degrees to radians with the single-precision factor the show uses everywhere.
+constexpr float degreesToRadians = 0.0174532924f;
+
+void SetMatrix(const Shader& shader, const char* name, const glm::mat4& value)
+{
+    glUniformMatrix4fv(glGetUniformLocation(shader.ID, name), 1, GL_FALSE, glm::value_ptr(value));
+}
+
+void SetVec3(const Shader& shader, const char* name, const glm::vec3& value)
+{
+    glUniform3f(glGetUniformLocation(shader.ID, name), value.x, value.y, value.z);
+}
+
+void SetFloat(const Shader& shader, const char* name, float value)
+{
+    glUniform1f(glGetUniformLocation(shader.ID, name), value);
+}
+
+void SetInt(const Shader& shader, const char* name, int value)
+{
+    glUniform1i(glGetUniformLocation(shader.ID, name), value);
+}
+
+void BindTexture2D(unsigned int unit, unsigned int texture)
+{
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+template <typename Quad> void DrawQuad(const Quad& quad)
+{
+    glBindVertexArray(quad.vao);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+}
+
+} // namespace
 
 IntroScene::~IntroScene() {}
 
@@ -15,19 +63,329 @@ void IntroScene::Init(int width, int height, MusicStream* music, BeatClock* beat
     this->width = width;
     this->height = height;
     this->beat = beat;
+
+    sphereModel.Load("data/s.qvx");
+    ringModel.Load("data/ring.obj");
+    logoModel.Load("data/halcyon.obj");
+    helloModel.Load("data/hello.obj");
+    titleModel.Load("data/cantBeBotheredPlane.obj");
+
+    skybox = LoadSkyboxCubemap();
+
+    colorTarget.Init(width, height, GL_RGB16F, GL_RGB, GL_DEPTH_COMPONENT);
+
+    sphereShader = Shader("data/Shaders/Intro/blackSphere.vs", "data/Shaders/Intro/blackSphere.fs");
+    screenShader = Shader("data/Shaders/screenQuadShader.vs", "data/Shaders/screenQuadShader.fs");
+    ringShader = Shader("data/Shaders/Intro/ring.vs", "data/Shaders/Intro/ring.fs");
+    textShader = Shader("data/Shaders/Intro/text.vs", "data/Shaders/Intro/text.fs");
+    uiShader = Shader("data/Shaders/ui.vs", "data/Shaders/ui.fs");
+    titleShader = Shader("data/Shaders/Intro/testPo.vs", "data/Shaders/Intro/testPo.fs");
+
+    bloom.Init(width, height);
+    vignette.Init(width, height);
+
+    circleTexture.Load("data/introCircle.png", true);
+    sphereMapTexture.Load("data/introSphereMap.jpg", false);
+    ringDiffuseTexture.Load("data/ringDiffuse.jpg", false);
+    ringNormalTexture.Load("data/ringNormal.jpg", false);
+    titleTexture.Load("data/text2.png", true);
+    barTexture.Load("data/w.jpg", false);
+
+    screenQuad.Build();
+    unitQuad.Build();
+
+    glUseProgram(sphereShader.ID);
+    SetInt(sphereShader, "tubeTexture", 0);
+    glUseProgram(uiShader.ID);
+    SetInt(uiShader, "uiTexture", 0);
+    glUseProgram(ringShader.ID);
+    SetInt(ringShader, "ringDiffuseMap", 0);
+    SetInt(ringShader, "ringNormalMap", 1);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+
+    flashTint = glm::vec3(0.4f, 0.4f, 1.0f);
+
+    camera = Camera(glm::vec3(0.0f, 0.0f, 8.0f));
+    camera.SetPosition(glm::vec3(0.0f, 0.0f, 8.0f));
+    camera.lookAt = glm::vec3(0.0f);
+
+    fadeIn = 1.0f;
+    UpdateProjection(camera.projection);
+}
+
+float IntroScene::Bin(int bin) const
+{
+    return music != nullptr ? music->spectrum[bin] : 0.0f;
 }
 
 void IntroScene::Update(float dt)
 {
     time += dt;
     deltaTime = dt;
+    const float s = time;
+
+    fadeIn -= 1.5f * dt;
+    if (fadeIn < 0.0f)
+        fadeIn = 0.0f;
+
+    noisePhase += 2.0f * dt;
+
+    // The show's first bass note, not the start of playback, sets the title moving.
+    if (!musicStarted && Bin(2) > 0.005f)
+        musicStarted = true;
+
+    if (musicStarted)
+    {
+        if (titleTilt < 90.0f)
+        {
+            titleTilt += 45.0f * dt;
+        }
+        else if (s > 9.0f && s < 25.0f)
+        {
+            if (noiseAmount < 1.0f)
+                noiseAmount += dt;
+            groupGrowth += 0.25f * dt;
+        }
+        if (s < 25.0f)
+        {
+            sphereScale += dt / 1.85f;
+            if (sphereScale > 1.0f)
+                sphereScale = 1.0f;
+        }
+    }
+
+    if (s > 9.0f && s < 15.0f)
+        barsAlpha += dt;
+    if (s > 25.0f)
+        barsAlpha -= dt;
+    if (barsAlpha < 0.0f)
+        barsAlpha = 0.0f;
+    if (barsAlpha > 1.0f)
+        barsAlpha = 1.0f;
+
+    if (s > 4.75f)
+    {
+        ringDepth -= dt;
+        if (ringDepth <= 0.0f)
+            ringDepth = 0.0f;
+    }
+
+    if (s > 25.0f)
+    {
+        logoGlow += 0.2f * dt;
+        if (logoGlow > 1.0f)
+            logoGlow = 1.0f;
+    }
+
+    if (s > 29.5f)
+    {
+        logoSpin += 15.0f * dt;
+        if (logoSpin > 180.0f)
+            logoSpin = 180.0f;
+    }
+
+    if (s > 40.5f)
+    {
+        noiseAmount -= Bin(2);
+        if (noiseAmount < 0.0f)
+            noiseAmount = 0.0f;
+        sphereScale += Bin(2);
+        if (sphereScale > 1.4f)
+            sphereScale = 1.4f;
+    }
+
+    if (s > 42.0f)
+    {
+        flashAmount = Bin(4) * 100.0f;
+        showTitle = false;
+        ringRise += 4.0f * dt;
+        sphereOffsetY -= 2.0f * dt;
+    }
+
+    if (flashAmount > 0.0f)
+    {
+        flashAmount -= 0.125f * dt;
+        if (flashAmount < 0.0f)
+            flashAmount = 0.0f;
+    }
+
+    if (s > 5.0f)
+    {
+        circleGrowth += 1.5f * dt;
+        // No floor: once below zero the circle is simply invisible.
+        circleAlpha -= 0.5f * dt;
+    }
+
+    camera.Update(dt);
+    lightPosition = glm::vec3(-10.0f, 0.0f, 1.0f);
+}
+
+void IntroScene::UpdateBarHeights()
+{
+    for (int i = -8; i <= 8; ++i)
+    {
+        if (!IsBarDrawn(i))
+            continue;
+        barHeights[i + 8] = Bin(9 - std::abs(i)) * 10.0f;
+    }
+}
+
+glm::mat4 IntroScene::BarModel(int i, float h, bool mirrored)
+{
+    glm::mat4 model(1.0f);
+    model = glm::translate(model, glm::vec3(2.0f * static_cast<float>(i), mirrored ? -1.6f : 0.8f, -10.0f));
+    model = glm::scale(model, glm::vec3(0.4f, mirrored ? -h : h, 1.0f));
+    model = glm::translate(model, glm::vec3(0.0f, 1.0f, 0.0f));
+    return model;
+}
+
+void IntroScene::DrawObjects()
+{
+    const glm::vec3 viewPos = camera.position;
+
+    glm::mat4 sphere(1.0f);
+    sphere = glm::translate(sphere, glm::vec3(0.0f, sphereOffsetY, 0.0f));
+    sphere = glm::scale(sphere, glm::vec3(sphereScale));
+    SetMatrix(sphereShader, "model", sphere);
+    SetFloat(sphereShader, "time",
+             static_cast<float>(static_cast<double>(time) / 5.0 + static_cast<double>(noisePhase)));
+    SetFloat(sphereShader, "noiseScale", noiseAmount);
+    SetVec3(sphereShader, "flashColor", flashTint * flashAmount);
+    sphereModel.Draw(sphereShader, true);
+    SetFloat(sphereShader, "time", 0.0f);
+    SetFloat(sphereShader, "noiseScale", 0.0f);
+
+    glUseProgram(ringShader.ID);
+    SetMatrix(ringShader, "view", camera.view);
+    SetMatrix(ringShader, "projection", camera.projection);
+
+    if (showTitle)
+    {
+        glm::mat4 group(1.0f);
+        group = glm::rotate(group, -titleTilt * degreesToRadians, glm::vec3(1.0f, 0.0f, 0.0f));
+        group = glm::scale(group, glm::vec3(0.7f + groupGrowth));
+        SetMatrix(ringShader, "model", group);
+        glUniform3fv(glGetUniformLocation(ringShader.ID, "lightPos"), 1, glm::value_ptr(lightPosition));
+        SetVec3(ringShader, "viewPos", viewPos);
+        BindTexture2D(0, sphereMapTexture.id);
+        ringModel.Draw(ringShader, false);
+        logoModel.Draw(ringShader, false);
+        helloModel.Draw(ringShader, false);
+    }
+
+    glm::mat4 risingRing(1.0f);
+    risingRing = glm::scale(risingRing, glm::vec3(1.2f));
+    risingRing = glm::translate(risingRing, glm::vec3(0.0f, ringRise - ringDepth, 0.0f));
+    SetMatrix(ringShader, "model", risingRing);
+    glUniform3fv(glGetUniformLocation(ringShader.ID, "lightPos"), 1, glm::value_ptr(lightPosition));
+    SetVec3(ringShader, "viewPos", viewPos);
+    BindTexture2D(0, sphereMapTexture.id);
+    ringModel.Draw(ringShader, false);
+
+    glUseProgram(textShader.ID);
+    const glm::mat4 logo = glm::rotate(risingRing, logoSpin * degreesToRadians, glm::vec3(0.0f, 1.0f, 0.0f));
+    SetMatrix(textShader, "view", camera.view);
+    SetMatrix(textShader, "projection", camera.projection);
+    SetMatrix(textShader, "model", logo);
+    glUniform3fv(glGetUniformLocation(textShader.ID, "lightPos"), 1, glm::value_ptr(lightPosition));
+    SetVec3(textShader, "viewPos", viewPos);
+    SetVec3(textShader, "flashColor", glm::vec3(logoGlow));
+    logoModel.Draw(textShader, false);
+    helloModel.Draw(textShader, false);
 }
 
 void IntroScene::Render()
 {
+    // The background picture under everything.
+    glBindFramebuffer(GL_FRAMEBUFFER, colorTarget.fbo);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(screenShader.ID);
+    BindTexture2D(0, sphereMapTexture.id);
+    DrawQuad(screenQuad);
+    glEnable(GL_DEPTH_TEST);
+    glClear(GL_DEPTH_BUFFER_BIT);
+
+    glUseProgram(sphereShader.ID);
+    SetInt(sphereShader, "skybox", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, skybox);
+    SetInt(sphereShader, "skybox2", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    SetMatrix(sphereShader, "view", camera.view);
+    SetMatrix(sphereShader, "projection", camera.projection);
+    glUniform3fv(glGetUniformLocation(sphereShader.ID, "lightPos"), 1, glm::value_ptr(lightPosition));
+    SetVec3(sphereShader, "viewPos", camera.position);
+    DrawObjects();
+
+    // Spectrum bars, mirrored below; blending is left as the previous frame's title pass set it.
+    glUseProgram(uiShader.ID);
+    SetMatrix(uiShader, "view", camera.view);
+    SetMatrix(uiShader, "projection", camera.projection);
+    SetVec3(uiShader, "setColor", glm::vec3(0.2f, 0.2f, 0.205f));
+    UpdateBarHeights();
+    for (int i = -8; i <= 8; ++i)
+    {
+        if (!IsBarDrawn(i))
+            continue;
+        const float h = barHeights[i + 8];
+        for (bool mirrored : {false, true})
+        {
+            SetMatrix(uiShader, "model", BarModel(i, h, mirrored));
+            SetFloat(uiShader, "alpha", barsAlpha);
+            BindTexture2D(0, barTexture.id);
+            DrawQuad(unitQuad);
+        }
+    }
+
+    if (showTitle)
+    {
+        glUseProgram(titleShader.ID);
+        SetMatrix(titleShader, "view", camera.view);
+        SetMatrix(titleShader, "projection", camera.projection);
+        SetFloat(titleShader, "time", time);
+        glPointSize(30.0f);
+        glEnable(GL_PROGRAM_POINT_SIZE);
+        glm::mat4 title(1.0f);
+        title = glm::translate(title, glm::vec3(0.0f, 0.0f, -10.0f));
+        title = glm::scale(title, glm::vec3(32.0f, 20.0f, 20.0f));
+        SetMatrix(titleShader, "model", title);
+        SetFloat(titleShader, "alpha", static_cast<float>(1.0 - static_cast<double>(fadeIn)));
+        BindTexture2D(0, titleTexture.id);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        titleModel.drawAsPoints = true;
+        titleModel.Draw(titleShader, false);
+
+        glUseProgram(uiShader.ID);
+        SetMatrix(uiShader, "view", camera.view);
+        SetMatrix(uiShader, "projection", camera.projection);
+        glm::mat4 circle(1.0f);
+        circle = glm::rotate(circle, (90.0f - titleTilt) * degreesToRadians, glm::vec3(1.0f, 0.0f, 0.0f));
+        circle = glm::scale(circle, glm::vec3(1.4f + circleGrowth, 1.4f + circleGrowth, 1.0f));
+        SetMatrix(uiShader, "model", circle);
+        SetFloat(uiShader, "alpha", circleAlpha);
+        BindTexture2D(0, circleTexture.id);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        DrawQuad(unitQuad);
+    }
+
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    bloom.Apply(colorTarget.colorTexture);
+    vignette.Apply(bloom.target.colorTexture, 0.8f, 0.2f);
+
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(screenShader.ID);
+    SetFloat(screenShader, "fadeAmount", fadeIn);
+    BindTexture2D(0, vignette.target.colorTexture);
+    DrawQuad(screenQuad);
 }
 
 void IntroScene::OnResize(int width, int height)
@@ -35,6 +393,11 @@ void IntroScene::OnResize(int width, int height)
     this->width = width;
     this->height = height;
     glViewport(0, 0, width, height);
+    UpdateProjection(camera.projection);
+    // 16-bit fixed point from here on, against the float target made at Init.
+    colorTarget.Init(width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
+    bloom.target.Resize(width, height);
+    vignette.target.Resize(width, height);
 }
 
 } // namespace QuillonGL

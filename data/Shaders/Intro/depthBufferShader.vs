@@ -1,0 +1,12 @@
+#version 430 core
+// Depth pre-pass for models (position at location 0); see depthBufferShader.fs for what it writes.
+layout(location = 0) in vec3 aPos;
+
+uniform mat4 model;
+uniform mat4 view;
+uniform mat4 projection;
+
+void main()
+{
+    gl_Position = projection * view * model * vec4(aPos, 1.0);
+}
