@@ -1,5 +1,6 @@
 // Full-screen effect passes at the show's resolution (1920x1080) and at the tests' size (320x180).
 // Each iteration ends with glFinish so the time is the GPU's (here: the software rasteriser's) work.
+#include "core/HiddenWindow.h"
 #include "fx/Bloom.h"
 #include "fx/DepthOfField.h"
 #include "fx/GaussianBlur.h"
@@ -21,21 +22,8 @@ namespace
 // One hidden GL 4.3 core window for the whole run; the effects draw into their own targets.
 bool MakeContext()
 {
-    static GLFWwindow* window = nullptr;
-    if (window != nullptr)
-        return true;
-    if (!glfwInit())
-        return false;
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    window = glfwCreateWindow(320, 180, "bench", nullptr, nullptr);
-    if (window == nullptr)
-        return false;
-    glfwMakeContextCurrent(window);
-    return true;
+    static GLFWwindow* window = glfwInit() ? OpenHiddenWindow(320, 180, "bench") : nullptr;
+    return window != nullptr;
 }
 
 // A busy picture (gradients and a few bright bars) so no pass can skip work on flat colour.

@@ -1,5 +1,6 @@
 // The particle system at its capacity of 5000: one simulation step (births, ageing, sort) and one colour
 // draw at the tests' size. A 60 Hz frame is 16.7 ms; the step's budget is 5% of it (0.83 ms).
+#include "core/HiddenWindow.h"
 #include "particles/CPUParticleSystem.h"
 #include "particles/OpeningParticles.h"
 
@@ -18,21 +19,8 @@ namespace
 
 bool MakeContext()
 {
-    static GLFWwindow* window = nullptr;
-    if (window != nullptr)
-        return true;
-    if (!glfwInit())
-        return false;
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    window = glfwCreateWindow(320, 180, "bench", nullptr, nullptr);
-    if (window == nullptr)
-        return false;
-    glfwMakeContextCurrent(window);
-    return true;
+    static GLFWwindow* window = glfwInit() ? OpenHiddenWindow(320, 180, "bench") : nullptr;
+    return window != nullptr;
 }
 
 // 5000 living particles spread through a 20-unit cube, living far longer than the benchmark runs, so

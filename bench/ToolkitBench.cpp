@@ -1,5 +1,6 @@
 // The toolkit's per-frame CPU work (tube rebuild, noise sampling) and its heaviest start-up step (a large
 // model import). A 60 Hz frame is 16.7 ms; the tube rebuild runs up to twice per frame in the Tube scene.
+#include "core/HiddenWindow.h"
 #include "core/Model.h"
 #include "core/PerlinNoise.h"
 #include "core/TubeMesh.h"
@@ -20,21 +21,8 @@ namespace
 
 bool MakeContext()
 {
-    static GLFWwindow* window = nullptr;
-    if (window != nullptr)
-        return true;
-    if (!glfwInit())
-        return false;
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    window = glfwCreateWindow(64, 64, "bench", nullptr, nullptr);
-    if (window == nullptr)
-        return false;
-    glfwMakeContextCurrent(window);
-    return true;
+    static GLFWwindow* window = glfwInit() ? OpenHiddenWindow(64, 64, "bench") : nullptr;
+    return window != nullptr;
 }
 
 void TubeRebuild(benchmark::State& state)

@@ -1,5 +1,7 @@
 #include "support/GLFixture.h"
 
+#include "core/HiddenWindow.h"
+
 #include <GLFW/glfw3.h>
 #include <epoxy/gl.h>
 
@@ -14,14 +16,7 @@ void GLTest::SetUpTestSuite()
         return;
     if (!glfwInit())
         return;
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    window = glfwCreateWindow(width, height, "test", nullptr, nullptr);
-    if (window != nullptr)
-        glfwMakeContextCurrent(window);
+    window = OpenHiddenWindow(width, height, "test");
 }
 
 void GLTest::TearDownTestSuite()
