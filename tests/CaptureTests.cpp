@@ -2,9 +2,11 @@
 #include "CaptureOptions.h"
 #include "CapturedFrame.h"
 #include "ProgressBar.h"
+#include "ShowRenderer.h"
 #include "VideoEncoder.h"
 #include "demo/BeatClock.h"
 #include "demo/DemoOne.h"
+#include "demo/MusicStream.h"
 #include "support/GLFixture.h"
 #include "support/OutputCapture.h"
 
@@ -321,6 +323,41 @@ TEST(CaptureClockTest, DrivesTheShowsWarmUpClockLikeARealRun)
         }
         demo.beatClock = nullptr;
     }
+}
+
+// The show's spectrum at each frame comes from the music at that frame's music time. The music here is
+// silent for its first second, then a 1 kHz tone (bin 23); at 10 fps show frame k hears k / 10 + 0.9 s.
+TEST(ShowRendererTest, TheShowHearsEachFrameAtItsMusicTime)
+{
+    const std::string dir = ScratchDir("capture-spectrum");
+    fs::create_directories(dir + "/data");
+    const fs::path repoData = fs::absolute("data");
+    if (fs::is_directory(repoData))
+        for (const auto& entry : fs::directory_iterator(repoData))
+            if (entry.path().filename() != "music.wav")
+                fs::create_symlink(entry.path(), fs::path(dir) / "data" / entry.path().filename());
+    WriteWav(dir + "/data/music.wav", 1.0, 3.0);
+
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir);
+    std::vector<float> level;
+    {
+        ShowRenderer show(10.0);
+        std::string error;
+        const bool opened = show.Open(64, 36, error);
+        fs::current_path(previous);
+        ASSERT_TRUE(opened) << error;
+        for (long long frame = 0; frame <= 2; ++frame)
+        {
+            show.AdvanceTo(frame);
+            level.push_back(show.demo->music->spectrum[23]);
+        }
+    }
+    // The tone's amplitude is 0.49 of full scale, so all tone reads about 0.47 in its bin.
+    EXPECT_LT(level[0], 0.01f) << "0.9 s is silence";
+    EXPECT_GT(level[1], 0.1f) << "the window centred on 1.0 s is half tone";
+    EXPECT_LT(level[1], 0.4f) << "the window centred on 1.0 s is half tone";
+    EXPECT_GT(level[2], 0.4f) << "1.1 s is all tone";
 }
 
 // ---------------------------------------------------------------------------------------------------

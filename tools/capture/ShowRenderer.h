@@ -37,10 +37,11 @@ public:
     CaptureClock clock;
     // The show frame last updated; -1 before the first.
     long long frame = -1;
+    // The show being driven, from Open to Close.
+    DemoOne* demo = nullptr;
 
 private:
     long long runFrame = -1;
-    DemoOne* demo = nullptr;
     GLFWwindow* window = nullptr;
     bool glfwStarted = false;
 };
