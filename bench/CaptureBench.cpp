@@ -1,6 +1,7 @@
 // What the capture tool adds to each written frame at the show's size: reading the back buffer, and
 // writing the frame as a PNG.
 #include "CapturedFrame.h"
+#include "core/HiddenWindow.h"
 
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
@@ -14,6 +15,9 @@
 namespace
 {
 
+using QuillonGL::CapturedFrame;
+using QuillonGL::OpenHiddenWindow;
+
 constexpr int width = 1920;
 constexpr int height = 1080;
 
@@ -23,16 +27,7 @@ GLFWwindow* Window()
     {
         if (!glfwInit())
             return static_cast<GLFWwindow*>(nullptr);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-        glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-        glfwWindowHint(GLFW_SAMPLES, 4);
-        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        GLFWwindow* made = glfwCreateWindow(width, height, "bench", nullptr, nullptr);
-        if (made != nullptr)
-            glfwMakeContextCurrent(made);
-        return made;
+        return OpenHiddenWindow(width, height, "bench", 4);
     }();
     return window;
 }
@@ -44,7 +39,7 @@ void BM_ReadBackBuffer(benchmark::State& state)
         state.SkipWithError("no GL 4.3 core context");
         return;
     }
-    QuillonGL::CapturedFrame frame;
+    CapturedFrame frame;
     for (auto _ : state)
     {
         glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
@@ -76,7 +71,7 @@ BENCHMARK(BM_ClearOnly)->Unit(benchmark::kMillisecond);
 
 void BM_WritePng(benchmark::State& state)
 {
-    QuillonGL::CapturedFrame frame;
+    CapturedFrame frame;
     frame.Resize(width, height);
     // A smooth gradient with some detail, closer to a rendered frame than a flat colour.
     for (int y = 0; y < height; ++y)

@@ -2,6 +2,7 @@
 
 #include "CapturedFrame.h"
 #include "core/GLEntryPoints.h"
+#include "core/HiddenWindow.h"
 #include "demo/DemoOne.h"
 #include "platform/AudioOutput.h"
 
@@ -46,19 +47,12 @@ bool ShowRenderer::Open(int width, int height, std::string& error)
     demo->settings.windowWidth = width;
     demo->settings.windowHeight = height;
 
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, demo->settings.majorVersion);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, demo->settings.minorVersion);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-    glfwWindowHint(GLFW_SAMPLES, demo->settings.samples);
-    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    window = glfwCreateWindow(width, height, demo->settings.title, nullptr, nullptr);
+    window = OpenHiddenWindow(width, height, demo->settings.title, demo->settings.samples);
     if (window == nullptr)
     {
         error = "cannot open a hidden " + SizeText(width, height) + " window with an OpenGL 4.3 core context";
         return false;
     }
-    glfwMakeContextCurrent(window);
     glfwSwapInterval(0);
     int framebufferWidth = 0;
     int framebufferHeight = 0;
