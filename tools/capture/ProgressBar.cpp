@@ -1,5 +1,6 @@
 #include "ProgressBar.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace QuillonGL
@@ -31,8 +32,9 @@ ProgressBar::ProgressBar(long long total, std::FILE* stream)
 
 std::string ProgressBar::Format(long long done, long long total, double seconds)
 {
-    const int filled = total > 0 ? int(barWidth * done / total) : barWidth;
-    std::string line = "[" + std::string(filled, '#') + std::string(barWidth - filled, '.') + "] ";
+    const int filled = total > 0 ? std::clamp(int(barWidth * done / total), 0, barWidth) : barWidth;
+    std::string line = "[";
+    line.append(size_t(filled), '#').append(size_t(barWidth - filled), '.').append("] ");
     line += std::to_string(done) + "/" + std::to_string(total) + " frames";
     if (done > 0 && seconds > 0.0)
     {
