@@ -1,0 +1,228 @@
+// The generated piece, checked the way the show hears it: mixed to mono, 1024-sample spectra centred on
+// moments of show time (music time = show time + 0.17 s).
+#include "platform/SpectrumAnalyzer.h"
+#include "platform/WavDecoder.h"
+#include "support/OutputCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace QuillonGL
+{
+namespace
+{
+
+constexpr double rate = 44100.0;
+constexpr double showOffset = 0.17;
+constexpr double frameStep = 1.0 / 60.0;
+
+std::vector<unsigned char> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs the generator the build uses; true when it wrote `path` successfully.
+bool Generate(const std::string& path)
+{
+    const std::string command =
+        std::string(EMBERFALL_BINARY_DIR) + "/tools/assetgen/assetgen-music '" + path + "'";
+    return std::system(command.c_str()) == 0;
+}
+
+class MusicTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        path = Testing::ScratchDir("music") + "/music.wav";
+        generated = Generate(path) && DecodeWavMono(path.c_str(), mono);
+    }
+
+    void SetUp() override { ASSERT_TRUE(generated) << "the generator did not write a readable " << path; }
+
+    // The 512 magnitudes the show reads at `showTime`.
+    static std::vector<float> SpectrumAt(double showTime)
+    {
+        std::vector<float> magnitudes(512, 0.0f);
+        const long centre = std::lround((showTime + showOffset) * rate);
+        if (centre - 512 >= 0 && centre + 512 <= static_cast<long>(mono.size()))
+            ComputeSpectrum1024(&mono[centre - 512], magnitudes.data());
+        return magnitudes;
+    }
+
+    // Bin `bin` at every frame (60 per second) of show time in [from, to).
+    static std::vector<float> Track(int bin, double from, double to)
+    {
+        std::vector<float> values;
+        for (double t = from; t < to; t += frameStep)
+            values.push_back(SpectrumAt(t)[bin]);
+        return values;
+    }
+
+    static double Mean(const std::vector<float>& v)
+    {
+        double sum = 0.0;
+        for (float x : v)
+            sum += x;
+        return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+    }
+
+    static float Percentile(std::vector<float> v, double p)
+    {
+        std::sort(v.begin(), v.end());
+        return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
+    }
+
+    static inline std::string path;
+    static inline bool generated = false;
+    static inline std::vector<float> mono;
+};
+
+TEST_F(MusicTest, IsStereo16BitAtFullRateLongEnoughAndBelowThePeakLimit)
+{
+    const std::vector<unsigned char> bytes = ReadBytes(path);
+    ASSERT_GE(bytes.size(), 44u);
+    auto u16 = [&](size_t at) { return static_cast<uint32_t>(bytes[at] | (bytes[at + 1] << 8)); };
+    auto u32 = [&](size_t at) { return u16(at) | (u16(at + 2) << 16); };
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
+    EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 16), "WAVEfmt ");
+    EXPECT_EQ(u16(20), 1u) << "integer PCM";
+    EXPECT_EQ(u16(22), 2u) << "channels";
+    EXPECT_EQ(u32(24), 44100u);
+    EXPECT_EQ(u16(34), 16u) << "bits per sample";
+    ASSERT_EQ(std::string(bytes.begin() + 36, bytes.begin() + 40), "data");
+    const uint32_t dataBytes = u32(40);
+    ASSERT_EQ(bytes.size(), 44u + dataBytes);
+    const size_t frames = dataBytes / 4;
+    EXPECT_GE(frames / rate, 208.0);
+
+    // Sample peak at or below -1 dBFS, and a real stereo image: the side signal carries a fair share.
+    const int limit = static_cast<int>(32768.0 * std::pow(10.0, -1.0 / 20.0));
+    int peak = 0;
+    double mid = 0.0, side = 0.0;
+    for (size_t i = 0; i < frames; ++i)
+    {
+        const int l = static_cast<int16_t>(u16(44 + 4 * i));
+        const int r = static_cast<int16_t>(u16(46 + 4 * i));
+        peak = std::max({peak, std::abs(l), std::abs(r)});
+        mid += 0.25 * (l + r) * (l + r);
+        side += 0.25 * (l - r) * (l - r);
+    }
+    EXPECT_LE(peak, limit);
+    EXPECT_GT(peak, limit / 2) << "the mix should use its headroom";
+    EXPECT_GT(side / mid, 0.03) << "side energy relative to mid";
+}
+
+TEST_F(MusicTest, WritesTheSameBytesEveryRun)
+{
+    const std::string again = Testing::ScratchDir("music-again") + "/music.wav";
+    ASSERT_TRUE(Generate(again));
+    const std::vector<unsigned char> first = ReadBytes(path), second = ReadBytes(again);
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(first == second);
+}
+
+TEST_F(MusicTest, BassBandIsSilentUntilTheBassEntersAtFourSeconds)
+{
+    // The intro latches its start on bin 2 exceeding 0.005: nothing may trip it early.
+    const std::vector<float> before = Track(2, 0.0, 3.8);
+    EXPECT_LT(*std::max_element(before.begin(), before.end()), 0.005f);
+    const std::vector<float> after = Track(2, 4.8, 9.0);
+    EXPECT_GT(*std::min_element(after.begin(), after.end()), 0.015f) << "clearly above the threshold";
+}
+
+TEST_F(MusicTest, FallingPulsesTheBassBandsHarderThanTheIntro)
+{
+    for (int bin : {2, 4})
+    {
+        SCOPED_TRACE(bin);
+        const std::vector<float> intro = Track(bin, 0.0, 9.0);
+        const std::vector<float> falling = Track(bin, 46.0, 86.0);
+        EXPECT_GT(Mean(falling), 2.0 * Mean(intro));
+        // Pulsing with the beat, not a held tone: loud and quiet frames differ several times over.
+        EXPECT_GT(Percentile(falling, 0.9), 3.0f * Percentile(falling, 0.1));
+    }
+}
+
+TEST_F(MusicTest, TubeLightsBins14And16OnEveryBeat)
+{
+    for (int bin : {14, 16})
+    {
+        SCOPED_TRACE(bin);
+        EXPECT_GT(Mean(Track(bin, 88.0, 107.0)), 2.0 * Mean(Track(bin, 46.0, 86.0)));
+    }
+    // Every 0.7 s window of the tube has a strong hit in one of the two bins.
+    for (double beat = 87.2; beat + 0.7 < 107.5; beat += 0.7)
+    {
+        SCOPED_TRACE(beat);
+        float strongest = 0.0f;
+        for (int bin : {14, 16})
+        {
+            const std::vector<float> v = Track(bin, beat, beat + 0.7);
+            strongest = std::max(strongest, *std::max_element(v.begin(), v.end()));
+        }
+        EXPECT_GT(strongest, 0.05f);
+    }
+}
+
+TEST_F(MusicTest, SphereLandingIsAHeavyTransientNear110Seconds)
+{
+    auto energy = [](double t)
+    {
+        const std::vector<float> s = SpectrumAt(t);
+        double e = 0.0;
+        for (int i = 1; i < 100; ++i)
+            e += s[i] * s[i];
+        return e;
+    };
+    // Onset strength: a frame's energy against the second before it. The strongest onset between
+    // 109 and 112 s must be the landing, and a big one.
+    double strongest = 0.0, when = 0.0;
+    for (double t = 109.0; t < 112.0; t += frameStep / 4)
+    {
+        double before = 0.0;
+        int count = 0;
+        for (double u = t - 1.0; u < t - 0.1; u += frameStep, ++count)
+            before += energy(u);
+        const double onset = energy(t) / (before / count + 1e-9);
+        if (onset > strongest)
+        {
+            strongest = onset;
+            when = t;
+        }
+    }
+    EXPECT_NEAR(when, 110.2, 0.15);
+    EXPECT_GT(strongest, 5.0);
+}
+
+TEST_F(MusicTest, ClimbHoldsBin6Throughout)
+{
+    const std::vector<float> climb = Track(6, 132.0, 165.5);
+    EXPECT_GT(Percentile(climb, 0.01), 0.02f) << "steady, with no gaps";
+    EXPECT_GT(Mean(climb), 1.8 * Mean(Track(6, 46.0, 86.0)));
+}
+
+TEST_F(MusicTest, EndsInSilenceBy206Seconds)
+{
+    float loudest = 0.0f;
+    for (double t = 206.0; t < 207.8; t += frameStep)
+    {
+        const std::vector<float> s = SpectrumAt(t);
+        loudest = std::max(loudest, *std::max_element(s.begin(), s.end()));
+    }
+    EXPECT_LT(loudest, 1e-4f);
+    // ...and the outro is still music shortly before.
+    EXPECT_GT(Mean(Track(2, 190.0, 195.0)), 0.01);
+}
+
+} // namespace
+} // namespace QuillonGL
