@@ -18,6 +18,13 @@ bool Span(const Stereo& out, double start, int64_t frames, int64_t& first, int64
 // Filter coefficients cost a tangent; refreshing them every few samples is inaudible.
 constexpr int controlRate = 16;
 
+// Gain over the last 5 ms of a fixed-length hit, so a tail cut at its end never clicks.
+float TailFade(int64_t n, int64_t count)
+{
+    const int64_t fade = 220;
+    return n + fade > count ? static_cast<float>(count - n) / static_cast<float>(fade) : 1.0f;
+}
+
 } // namespace
 
 void Pad(Stereo& out, double start, double length, std::span<const int> pitches, float level,
@@ -265,7 +272,7 @@ void Snare(Stereo& out, double start, float level, float pan, uint32_t seed)
         const float attack = std::min(1.0f, t / 0.001f);
         const float noise = high.High(band.Band(rng.Next()) * 2.0f + 0.3f * rng.Next());
         const float v = (0.6f * body.Next() * std::exp(-t / 0.05f) + 0.9f * noise * std::exp(-t / 0.11f)) *
-                        attack * level;
+                        attack * level * TailFade(n, count);
         out.l[first + n] += v * gl;
         out.r[first + n] += v * gr;
     }
@@ -307,8 +314,8 @@ void Crash(Stereo& out, double start, float level, uint32_t seed)
     for (int64_t n = 0; n < count; ++n)
     {
         const float t = static_cast<float>(n / sampleRate);
-        const float e =
-            std::min(1.0f, t / 0.002f) * (0.6f * std::exp(-t / 0.15f) + 0.4f * std::exp(-t / 1.1f));
+        const float e = std::min(1.0f, t / 0.002f) *
+                        (0.6f * std::exp(-t / 0.15f) + 0.4f * std::exp(-t / 1.1f)) * TailFade(n, count);
         out.l[first + n] += hl.High(rl.Next()) * e * level;
         out.r[first + n] += hr.High(rr.Next()) * e * level;
     }

@@ -94,7 +94,7 @@ void PlayDrums(Mix& m, int bar, const DrumBar& p)
         const double t = BarTime(bar) + s * step + ((s & 1) ? p.swing : 0.0);
         const uint16_t bit = static_cast<uint16_t>(1u << s);
         if (p.kick & bit)
-            m.KickAt(t, 0.85f * p.level);
+            m.KickAt(t, 0.72f * p.level);
         if (p.snare & bit)
             m.SnareAt(t, 0.5f * p.level);
         if (p.ghost & bit)
@@ -268,7 +268,7 @@ void Falling(Mix& m)
                       (e % 2) ? 0.5f : -0.5f, 1800.0f, 0.3f);
         }
         else
-            PlayMelody(m, bar, hook[(bar - 22) % 4], 0.2f);
+            PlayMelody(m, bar, hook[(bar - 22) % 4], 0.28f);
     }
 }
 
@@ -420,7 +420,7 @@ void Climb(Mix& m)
                   (s % 2) ? 0.6f : -0.6f, 3000.0f, 0.15f);
 
         if (bar >= 50)
-            PlayMelody(m, bar, melody[i], 0.2f, 0, 3200.0f);
+            PlayMelody(m, bar, melody[i], 0.28f, 0, 3200.0f);
     }
     // Arrival: one last hit, then the music box.
     m.KickAt(BarTime(58), 0.8f, 0.3f);
@@ -429,7 +429,7 @@ void Climb(Mix& m)
 
 void Ballerina(Mix& m)
 {
-    PadBars(m, 58, {Db9, Ab9, Bbm9, C7sus, Fm9, Db9}, 0.11f, 0.25f);
+    PadBars(m, 58, {Db9, Ab9, Bbm9, C7sus, Fm9, Db9}, 0.14f, 0.25f);
     const Chord perBar[6] = {Db9, Ab9, Bbm9, C7sus, Fm9, Db9};
     const int tune[6][8] = {
         {89, -1, 80, 84, 85, -1, 84, 80}, {87, -1, 84, 80, 82, -1, 84, -1}, {85, -1, 89, -1, 87, 85, 84, -1},
@@ -444,9 +444,9 @@ void Ballerina(Mix& m)
         const int bar = 58 + i;
         for (int e = 0; e < 8; ++e)
             if (tune[i][e] > 0)
-                Bell(m.bells, BarTime(bar) + e * 2 * step, tune[i][e], 0.16f, 0.25f, 1.6f);
+                Bell(m.bells, BarTime(bar) + e * 2 * step, tune[i][e], 0.22f, 0.25f, 1.6f);
         for (int b = 0; b < 4; ++b)
-            Bell(m.bells, BarTime(bar, b), leftHand[i][b], 0.09f, -0.35f, 1.2f);
+            Bell(m.bells, BarTime(bar, b), leftHand[i][b], 0.12f, -0.35f, 1.2f);
         Drone(m.bass, BarTime(bar), 4 * Timing::beat - 0.3, perBar[i].root + 12, 0.12f);
     }
 }
@@ -527,6 +527,7 @@ Stereo RenderPiece()
     AddInto(reverbSend, m.drums, 0.1f);
     AddInto(reverbSend, m.fx, 0.5f);
     AddInto(reverbSend, echoes, 0.5f);
+    HighPass(reverbSend, 180.0); // keep kick and bass out of the tail, where they only muddy it
     Reverb(reverbSend, master, 3.0f, 0.35f, 0.55f);
 
     HighPass(master, 22.0);
