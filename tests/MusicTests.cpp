@@ -10,10 +10,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace QuillonGL
 {
@@ -30,12 +33,38 @@ std::vector<unsigned char> ReadBytes(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+const std::filesystem::path generator =
+    std::filesystem::path(EMBERFALL_BINARY_DIR) / "tools/assetgen/assetgen-music";
+
 // Runs the generator the build uses; true when it wrote `path` successfully.
 bool Generate(const std::string& path)
 {
-    const std::string command =
-        std::string(EMBERFALL_BINARY_DIR) + "/tools/assetgen/assetgen-music '" + path + "'";
+    std::string command = "'";
+    command += generator.string();
+    command += "' '";
+    command += path;
+    command += "'";
     return std::system(command.c_str()) == 0;
+}
+
+// The piece as the current generator writes it. CTest runs every test in its own process, so the
+// file is kept between them and made again only when the generator is newer; it is written under a
+// name of its own and then renamed, so tests running side by side never read half a file.
+std::string CurrentPiece()
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(EMBERFALL_BINARY_DIR) / "music-tests";
+    const fs::path piece = dir / "music.wav";
+    std::error_code error;
+    fs::create_directories(dir, error);
+    if (fs::exists(piece, error) &&
+        fs::last_write_time(piece, error) >= fs::last_write_time(generator, error))
+        return piece.string();
+    const fs::path temporary = dir / ("music-" + std::to_string(getpid()) + ".wav");
+    if (!Generate(temporary.string()))
+        return "";
+    fs::rename(temporary, piece, error);
+    return error ? "" : piece.string();
 }
 
 class MusicTest : public ::testing::Test
@@ -43,8 +72,8 @@ class MusicTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        path = Testing::ScratchDir("music") + "/music.wav";
-        generated = Generate(path) && DecodeWavMono(path.c_str(), mono);
+        path = CurrentPiece();
+        generated = !path.empty() && DecodeWavMono(path.c_str(), mono);
     }
 
     void SetUp() override { ASSERT_TRUE(generated) << "the generator did not write a readable " << path; }
