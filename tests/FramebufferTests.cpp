@@ -256,6 +256,18 @@ TEST_F(FramebufferTest, CubeTargetHasSixFloatFacesAndRendersIntoTheAttachedOne)
     EXPECT_EQ(texels[1], 1.0f);
     EXPECT_EQ(texels[2], 0.0f);
     glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+
+    // Initialising again releases the objects it replaces.
+    const CubeFramebuffer before = cube;
+    EXPECT_EQ(CaptureStdout([&] { cube.Init(8, 8); }), "");
+    // A released name may be handed out again at once; otherwise it must be gone.
+    EXPECT_TRUE(before.fbo == cube.fbo || !glIsFramebuffer(before.fbo));
+    EXPECT_TRUE(before.cubeTexture == cube.cubeTexture || !glIsTexture(before.cubeTexture));
+    EXPECT_TRUE(before.depthRenderbuffer == cube.depthRenderbuffer ||
+                !glIsRenderbuffer(before.depthRenderbuffer));
+    EXPECT_EQ(
+        TextureLevel(GL_TEXTURE_CUBE_MAP, cube.cubeTexture, GL_TEXTURE_CUBE_MAP_NEGATIVE_Z, GL_TEXTURE_WIDTH),
+        8);
     EXPECT_EQ(Testing::FirstGLError(), 0u);
 }
 

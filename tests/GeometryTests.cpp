@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace QuillonGL
@@ -150,6 +151,45 @@ TEST_F(GeometryTest, TubeBufferKeepsItsBuiltSizeAndTheShiftedThirdAttribute)
     std::vector<float> expected = asFloats(tube.vertices);
     expected.insert(expected.end(), before.begin() + 80, before.end());
     EXPECT_EQ(BufferContents(tube.vbo), expected);
+    EXPECT_EQ(Testing::FirstGLError(), 0u);
+}
+
+// Building again (a tube that outgrew its buffer, an owner initialised twice) replaces the vertex array and
+// buffer instead of leaking them, and the new pair is complete.
+TEST_F(GeometryTest, BuildingAgainReleasesTheObjectsItReplaces)
+{
+    UnitQuad unit;
+    ScreenQuad screen;
+    TubeMesh tube;
+    tube.window = 4;
+    tube.GenerateDefaultPath(0.0f);
+    tube.Rebuild();
+    const struct
+    {
+        const char* name;
+        std::function<void()> build;
+        const GLuint& vao;
+        const GLuint& vbo;
+        size_t floats;
+    } cases[] = {
+        {"unit quad", [&] { unit.Build(); }, unit.vao, unit.vbo, 48},
+        {"screen quad", [&] { screen.Build(); }, screen.vao, screen.vbo, 24},
+        {"tube", [&] { tube.Build(); }, tube.vao, tube.vbo, 16 * 8},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.build();
+        const GLuint oldVao = c.vao;
+        const GLuint oldVbo = c.vbo;
+        c.build();
+        // A released name may be handed out again at once; otherwise it must be gone.
+        EXPECT_TRUE(oldVao == c.vao || !glIsVertexArray(oldVao));
+        EXPECT_TRUE(oldVbo == c.vbo || !glIsBuffer(oldVbo));
+        EXPECT_TRUE(glIsVertexArray(c.vao));
+        EXPECT_EQ(BufferContents(c.vbo).size(), c.floats);
+        EXPECT_EQ(AttributeOf(c.vao, 0).enabled, 1);
+    }
     EXPECT_EQ(Testing::FirstGLError(), 0u);
 }
 

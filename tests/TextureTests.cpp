@@ -326,6 +326,19 @@ TEST_F(TextureTest, CubemapPutsEachFileOnItsFaceAndSkipsOnlyAMissingFace)
             i == 4 ? 0 : 3)
             << "face " << i;
     EXPECT_EQ(Testing::FirstGLError(), 0u);
+
+    // A cube map has six faces: further entries are neither opened nor uploaded past the last face.
+    std::vector<std::string> tooMany = faces;
+    tooMany.push_back(faces[0]);
+    tooMany.push_back(faces[1]);
+    tooMany.push_back(dir + "/no-seventh-face.png");
+    GLuint six = 0;
+    EXPECT_EQ(CaptureStdout([&] { six = LoadCubemap(tooMany); }), "");
+    EXPECT_EQ(Testing::FirstGLError(), 0u);
+    for (GLenum i = 0; i < 6; ++i)
+        EXPECT_EQ(Texels(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, GL_TEXTURE_CUBE_MAP, six, GL_RGB),
+                  Flat(faceColours[i], 9))
+            << "face " << i;
 }
 
 // The sky box reads data/blackSphereCube of the working directory in the order right, left, top, bottom,

@@ -9,6 +9,13 @@ namespace QuillonGL
 
 void CubeFramebuffer::Init(int width, int height)
 {
+    // As with Framebuffer: a second Init replaces the objects instead of leaking them.
+    if (fbo != 0)
+    {
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteTextures(1, &cubeTexture);
+        glDeleteRenderbuffers(1, &depthRenderbuffer);
+    }
     this->width = width;
     this->height = height;
     glGenFramebuffers(1, &fbo);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/TextureLoaders.h"
-
 namespace QuillonGL
 {
 

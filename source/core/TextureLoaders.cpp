@@ -4,6 +4,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 namespace QuillonGL
 {
 
@@ -33,7 +35,9 @@ unsigned int LoadCubemap(std::vector<std::string> faces)
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_CUBE_MAP, texture);
-    for (size_t i = 0; i < faces.size(); ++i)
+    // A cube map has six faces; a longer list would run the face target into unrelated GL enums.
+    const size_t faceCount = std::min<size_t>(faces.size(), 6);
+    for (size_t i = 0; i < faceCount; ++i)
     {
         const ImageFile image(faces[i].c_str(), 3);
         if (image.pixels != nullptr)

@@ -10,7 +10,7 @@ namespace QuillonGL
 unsigned int LoadTextureFile(const char* fileName, const std::string& folder);
 
 // A cube map from six RGB pictures in the order +X, -X, +Y, -Y, +Z, -Z. A face whose file cannot be read
-// stays empty; the others still load.
+// stays empty; the others still load. Entries past the sixth are ignored.
 unsigned int LoadCubemap(std::vector<std::string> faces);
 
 // The show's one sky box, from data/blackSphereCube (right, left, top, bottom, back, front).

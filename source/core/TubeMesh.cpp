@@ -75,6 +75,12 @@ void TubeMesh::Rebuild()
 void TubeMesh::Build()
 {
     bufferVertexCount = vertices.size();
+    // Building again replaces the objects instead of leaking them.
+    if (vao != 0)
+    {
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(1, &vbo);
+    }
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);

@@ -25,7 +25,7 @@ public:
     void GenerateDefaultPath(float phase);
     // Replaces `vertices` from the newest `window` path points (all when -1): 2 x sides per path step.
     void Rebuild();
-    // Creates `vao` and `vbo` sized to the current `vertices`.
+    // Creates `vao` and `vbo` sized to the current `vertices`; building again replaces the old pair.
     void Build();
     // Copies `vertices` into `vbo`, never more than the count it was built with.
     void UpdateBuffer();
