@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace QuillonGL;
@@ -296,21 +297,25 @@ TEST(ParticleBirthRules, FadingVariantsDrawLifeThenScaleAfterTwoDiscards)
          {0, 0.5f, 0}},
     };
     for (const Case& c : cases)
-    {
-        auto s = c.make();
-        s->emitterPosition = glm::vec3(-1, 2, -3);
-        Particle p;
-        const std::vector<int> r = Draws(23, 5);
-        s->RespawnParticle(p);
-        EXPECT_EQ(p.color, c.color) << c.name;
-        EXPECT_EQ(p.position, glm::vec3(-1, 2, -3)) << c.name;
-        EXPECT_FLOAT_EQ(p.life, c.baseLife + c.lifeSpread * Percent(r[2])) << c.name;
-        EXPECT_EQ(p.velocity, c.velocity) << c.name;
-        EXPECT_FLOAT_EQ(p.scale.x, Percent(r[3]) + 0.3f) << c.name;
-        EXPECT_EQ(p.scale.x, p.scale.y) << c.name;
-        EXPECT_EQ(p.scale.x, p.scale.z) << c.name;
-        EXPECT_EQ(std::rand(), r[4]) << c.name << ": four draws per birth";
-    }
+        // Several seeds, so the draws cover values where spread * (k / 100) and (spread * k) / 100 round
+        // apart: the life must be the latter, bit for bit.
+        for (unsigned seed = 1; seed <= 40; ++seed)
+        {
+            SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
+            auto s = c.make();
+            s->emitterPosition = glm::vec3(-1, 2, -3);
+            Particle p;
+            const std::vector<int> r = Draws(seed, 5);
+            s->RespawnParticle(p);
+            EXPECT_EQ(p.color, c.color);
+            EXPECT_EQ(p.position, glm::vec3(-1, 2, -3));
+            EXPECT_EQ(p.life, c.baseLife + c.lifeSpread * static_cast<float>(r[2] % 100) / 100.0f);
+            EXPECT_EQ(p.velocity, c.velocity);
+            EXPECT_EQ(p.scale.x, Percent(r[3]) + 0.3f);
+            EXPECT_EQ(p.scale.x, p.scale.y);
+            EXPECT_EQ(p.scale.x, p.scale.z);
+            EXPECT_EQ(std::rand(), r[4]) << "four draws per birth";
+        }
 }
 
 TEST(ParticleBirthRules, PollenDrawsColourLifeAndVerticalSpeedAndKeepsTheSlotsScale)

@@ -171,7 +171,9 @@ void CPUParticleSystem::RespawnFadingParticle(Particle& p, glm::vec4 color, floa
     std::rand();
     p.position = emitterPosition;
     p.color = color;
-    p.life = baseLife + lifeSpread * RandomPercent();
+    // Spread times the draw, then divided, as the other lifetimes are: the rounding matches theirs.
+    // (spread * draw) / 100, not spread * (draw / 100): the two round apart for a spread of 10.
+    p.life = baseLife + lifeSpread * static_cast<float>(std::rand() % 100) / 100.0f;
     p.velocity = velocity;
     p.scale = glm::vec3(RandomPercent() + 0.3f);
 }
