@@ -103,13 +103,23 @@ double AudibleFrame(const Sample& sample)
 {
     if (state.offline)
         return state.offlineTime * outputRate;
-    const int64_t start = sample.position.load() - sample.callbackFrames.load();
-    const uint64_t counter = sample.callbackCounter.load();
+    int64_t position = 0;
+    int frames = 0;
+    uint64_t counter = 0;
+    {
+        // The three values describe one chunk only when read together: a callback running between the
+        // reads would mix two chunks and could put the position a whole chunk back.
+        DeviceLock lock;
+        position = sample.position.load();
+        frames = sample.callbackFrames.load();
+        counter = sample.callbackCounter.load();
+    }
+    const int64_t start = position - frames;
     if (counter == 0)
         return static_cast<double>(std::max<int64_t>(start, 0));
     const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - counter) /
                            static_cast<double>(SDL_GetPerformanceFrequency());
-    return static_cast<double>(start) + std::min(elapsed * outputRate, double(sample.callbackFrames.load()));
+    return static_cast<double>(start) + std::min(elapsed * outputRate, static_cast<double>(frames));
 }
 
 // Wide name to a UTF-8 path with forward slashes.
