@@ -106,20 +106,19 @@ void DemoOne::Load()
 
     glEnable(GL_MULTISAMPLE);
 
-    introScene = new IntroScene();
-    fallingScene = new FallingScene();
-    tubeScene = new TubeScene();
-    openingScene = new OpeningScene();
-    climbScene = new TheClimbScene();
-    ballerinaScene = new BallerinaScene();
-    endScene = new TheEndScene();
-    Scene* scenes[7];
-    TimeLine(scenes);
-    for (Scene* scene : scenes)
+    // Each scene is made and initialised before the next one is made, in time-line order.
+    auto prepare = [this](Scene* scene)
     {
         scene->samples = settings.samples;
         scene->Init(settings.windowWidth, settings.windowHeight, music, beatClock);
-    }
+    };
+    prepare(introScene = new IntroScene());
+    prepare(fallingScene = new FallingScene());
+    prepare(tubeScene = new TubeScene());
+    prepare(openingScene = new OpeningScene());
+    prepare(climbScene = new TheClimbScene());
+    prepare(ballerinaScene = new BallerinaScene());
+    prepare(endScene = new TheEndScene());
 
     AudioChannelPlay(music->channel, false);
 }
