@@ -19,7 +19,7 @@ public:
     // The base keeps the two records only; a concrete scene also stores its size and projection range.
     virtual void Init(int width, int height, MusicStream* music, BeatClock* beat);
     virtual void Init(int width, int height, MusicStream* music);
-    // Unused extension point kept for slot compatibility with the other scene layouts.
+    // A hook nothing calls and no scene overrides; kept so the hooks after it keep their places.
     virtual void OnMessage(uint32_t first, uint32_t second) { (void)first, (void)second; }
     virtual void Update(float dt) { (void)dt; }
     virtual void Render() {}
