@@ -7,17 +7,6 @@
 namespace QuillonGL
 {
 
-namespace
-{
-
-void ReportIfIncomplete()
-{
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        std::cout << "ERROR::FRAMEBUFFER:: Framebuffer is not complete!" << std::endl;
-}
-
-} // namespace
-
 void Framebuffer::Init(int width, int height, unsigned int internalFormat, unsigned int format,
                        unsigned int depthFormat)
 {
@@ -29,31 +18,14 @@ void Framebuffer::Init(int width, int height, unsigned int internalFormat, unsig
         glDeleteRenderbuffers(1, &depthRenderbuffer);
     }
 
-    this->width = width;
-    this->height = height;
     this->internalFormat = internalFormat;
     this->format = format;
     this->depthFormat = depthFormat;
-
     glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-
     glGenTextures(1, &colorTexture);
-    glBindTexture(GL_TEXTURE_2D, colorTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format,
-                 GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture, 0);
-
     glGenRenderbuffers(1, &depthRenderbuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthRenderbuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRenderbuffer);
-
-    ReportIfIncomplete();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Giving the fresh objects their storage is exactly a resize to the first size.
+    Resize(width, height);
 }
 
 void Framebuffer::Resize(int width, int height)
@@ -74,7 +46,8 @@ void Framebuffer::Resize(int width, int height)
     glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRenderbuffer);
 
-    ReportIfIncomplete();
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        std::cout << "ERROR::FRAMEBUFFER:: Framebuffer is not complete!" << std::endl;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
