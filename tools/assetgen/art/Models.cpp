@@ -321,10 +321,10 @@ Mesh Blossom(float size, uint32_t seed)
     auto petal = [&](float s, float t)
     {
         float x = (s - 0.5f);
-        float width = 0.62f * std::sin(pi * std::pow(t, 0.65f)) * (1.0f - 0.25f * t);
+        float width = 0.8f * std::sin(pi * std::pow(t, 0.6f)) * (1.0f - 0.2f * t);
         float notch = 0.12f * std::exp(-x * x / 0.01f) * t;
         float along = t * (1.0f - notch);
-        float cup = 0.35f * x * x * 4.0f * t + 0.18f * t * t;
+        float cup = 0.25f * x * x * 4.0f * t + 0.12f * t * t;
         return glm::vec3(x * width, cup, along) * (size * 0.5f);
     };
     Mesh front = Shapes::Grid(petal, 5, 6, false, glm::vec2(0.0f, 0.26f), glm::vec2(1.0f, 0.98f));
@@ -339,7 +339,7 @@ Mesh Blossom(float size, uint32_t seed)
     {
         float angle = k * 2 * pi / 5 + Noise::Random01(seed, k) * 0.15f;
         glm::mat4 m = glm::rotate(glm::mat4(1.0f), angle, glm::vec3(0, 1, 0));
-        m = glm::rotate(m, -0.25f - 0.1f * Noise::Random01(seed, k, 1), glm::vec3(1, 0, 0));
+        m = glm::rotate(m, -0.08f - 0.1f * Noise::Random01(seed, k, 1), glm::vec3(1, 0, 0));
         blossom.Append(sheet, m);
     }
     Mesh centre = Shapes::UvSphere(size * 0.09f, 10, 6);
@@ -533,8 +533,10 @@ std::vector<std::string> Models::Generate(const std::string& dataDir)
     Font bold, sans;
     if (!bold.Load(FontPath("DejaVuSerif-Bold.ttf")) || !sans.Load(FontPath("DejaVuSans-Bold.ttf")))
         failed.push_back("the DejaVu fonts");
-    write("halcyon.obj", ExtrudedText(bold, "Halcyon", 0.95f, 0.3f, 0.32f, 26.0f));
-    write("hello.obj", ExtrudedText(sans, "hello", 0.42f, -0.75f, 0.2f, 20.0f));
+    // Thin: the intro tilts them flat at the camera's height and grows them fourfold, so their thickness
+    // is all that shows of them then, as a band across the middle of the picture.
+    write("halcyon.obj", ExtrudedText(bold, "Halcyon", 0.95f, 0.3f, 0.1f, 26.0f));
+    write("hello.obj", ExtrudedText(sans, "hello", 0.42f, -0.75f, 0.07f, 20.0f));
     write("cantBeBotheredPlane.obj", TitlePlane());
 
     // Dancers. The glass dancer is drawn untextured; her clothes are never drawn. The cherry dancer names
