@@ -39,5 +39,5 @@ void main()
     vec3 offset = vec3(sin(time * 1.3 + phase), cos(time * 1.1 + phase * 1.7), sin(time * 0.7 + phase * 2.3));
     vec4 world = model * vec4(aPos + offset * drift, 1.0);
     gl_Position = projection * view * world;
-    gl_PointSize = pointSize * (0.7 + 0.3 * seed);
+    gl_PointSize = pointSize * (0.5 + 0.3 * seed);
 }
