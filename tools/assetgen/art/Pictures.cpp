@@ -282,8 +282,8 @@ bool RingMaps(const std::string& diffusePath, const std::string& normalPath)
                 float brushed = Noise::Fbm(u * 4.0f, v * 160.0f, 0.0f, 4, 0.5f, 4) * 0.5f + 0.5f;
                 float wear = Noise::Fbm(u * 6.0f, v * 6.0f, 2.0f, 4, 0.5f, 6) * 0.5f + 0.5f;
                 glm::vec3 steel(0.52f, 0.53f, 0.58f), brass(0.72f, 0.56f, 0.34f);
-                glm::vec3 metal =
-                    glm::mix(steel, brass, Paint::Smooth(0.35f, 0.75f, wear)) * (0.8f + 0.3f * brushed);
+                glm::vec3 metal = glm::mix(steel, brass, 0.25f + 0.2f * Paint::Smooth(0.2f, 0.8f, wear)) *
+                                  (0.82f + 0.25f * brushed);
                 float h = height.At(x, y)[0];
                 float cut = Paint::Smooth(0.95f, 0.4f, h);
                 glm::vec3 c = glm::mix(metal, glm::vec3(0.08f, 0.05f, 0.05f) + Paint::ember * 0.12f, cut);
@@ -306,12 +306,13 @@ bool OpeningBackground(const std::string& path)
     ForEach(image,
             [](int x, int y, float u, float v, float* p)
             {
-                glm::vec3 c = glm::mix(Paint::indigo * 0.55f, Paint::night, Paint::Smooth(0.0f, 0.9f, v));
+                glm::vec3 c =
+                    glm::mix(Paint::indigo * 0.9f, Paint::night * 1.4f, Paint::Smooth(0.0f, 0.9f, v));
                 float shaft = Paint::Glow((u - 0.5f) * 1.78f + (v - 0.0f) * 0.18f, 0.22f) *
                               Paint::Smooth(1.0f, 0.0f, v);
-                c += Paint::ice * (0.1f * shaft);
+                c += Paint::ice * (0.16f * shaft);
                 float fog = Noise::Fbm(x / 700.0f, y / 160.0f, 1.7f, 5) * 0.5f + 0.5f;
-                c += Paint::violet * (0.1f * fog * Paint::Smooth(0.3f, 0.85f, v));
+                c += Paint::violet * (0.18f * fog * fog * Paint::Smooth(0.2f, 0.85f, v));
                 c += Paint::ember * (0.05f * Paint::Glow(v - 1.0f, 0.2f));
                 Paint::Set(p, c);
             });
@@ -531,12 +532,12 @@ bool Underworld(const std::string& path)
     ForEach(image,
             [](int x, int y, float u, float v, float* p)
             {
-                glm::vec3 c = glm::mix(Paint::violet * 0.35f + Paint::ice * 0.05f, Paint::night * 0.6f,
+                glm::vec3 c = glm::mix(Paint::violet * 0.55f + Paint::ice * 0.08f, Paint::night,
                                        Paint::Smooth(0.0f, 0.8f, v));
                 c += Paint::ice *
-                     (0.12f * Paint::Glow((u - 0.5f) * 1.78f, 0.35f) * Paint::Smooth(0.7f, 0.0f, v));
+                     (0.2f * Paint::Glow((u - 0.5f) * 1.78f, 0.35f) * Paint::Smooth(0.7f, 0.0f, v));
                 float mist = Noise::Fbm(x / 260.0f, y / 700.0f, 6.0f, 5) * 0.5f + 0.5f;
-                c += Paint::violet * (0.12f * mist * mist);
+                c += Paint::violet * (0.22f * mist * mist);
                 float edge = std::fabs(u - 0.5f) * 2.0f;
                 float rock = Noise::Fbm(y / 220.0f, 0.0f, 2.0f, 5, 0.55f, 0, 8) * 0.12f;
                 float wall = Paint::Smooth(0.72f + rock, 0.8f + rock, edge);
@@ -613,7 +614,7 @@ bool EndLogos(const std::string& path1, const std::string& path2, const Fonts& f
                                           Paint::Smooth(0.45f, 0.3f, std::fabs(u - 0.5f)));
             });
     Image second(1024, 256, 1);
-    fonts.light.DrawCentred(second, "e m b e r f a l l", 512, 222, 44, 6);
+    fonts.sans.DrawCentred(second, "e m b e r f a l l", 512, 226, 46, 4);
     return TextWithAlpha(mask, 0.5f, 8).WritePng(path1) && TextWithAlpha(second, 0.5f, 6).WritePng(path2);
 }
 
@@ -629,10 +630,10 @@ bool Gears(const std::string& path)
                 float brushed = Noise::Fbm(a * 8.0f, r * 260.0f, 0.0f, 3, 0.5f, 8) * 0.5f + 0.5f;
                 float patch = Noise::Fbm(x / 220.0f, y / 220.0f, 5.0f, 4) * 0.5f + 0.5f;
                 glm::vec3 brass(0.78f, 0.58f, 0.3f), steel(0.58f, 0.6f, 0.64f);
-                glm::vec3 c =
-                    glm::mix(brass, steel, Paint::Smooth(0.55f, 0.7f, patch)) * (0.75f + 0.35f * brushed);
+                glm::vec3 c = glm::mix(brass, steel, 0.15f + 0.35f * Paint::Smooth(0.3f, 0.8f, patch)) *
+                              (0.78f + 0.3f * brushed);
                 float grime = Noise::Fbm(x / 70.0f, y / 70.0f, 8.0f, 4) * 0.5f + 0.5f;
-                c *= 1.0f - 0.3f * Paint::Smooth(0.55f, 0.85f, grime);
+                c *= 1.0f - 0.18f * Paint::Smooth(0.45f, 0.9f, grime);
                 c += Paint::gold * (0.08f * Paint::Glow(std::sin(r * 40.0f), 0.08f));
                 Paint::Set(p, c);
             });
