@@ -1,7 +1,7 @@
 #version 430 core
 // A glossy black surface: almost no colour of its own, the surroundings ("skybox", and "skybox2" where a
 // scene renders one) mirrored mostly at grazing angles, a small highlight from "lightPos", and
-// "flashColor" lighting it from inside, strongest at the rim.
+// "flashColor" glowing mostly at the rim.
 out vec4 FragColor;
 
 in vec3 FragPos;
@@ -30,6 +30,8 @@ void main()
     colour += surroundings * (0.05 + 0.75 * fresnel);
     colour += nearby * (0.15 + 0.6 * fresnel);
     colour += vec3(0.9) * highlight;
-    colour += flashColor * (0.12 + 0.9 * fresnel);
+    // The flash can be several times full scale on a loud beat: it lights the rim hardest and only tints
+    // the face, so the sphere stays a dark disc with a glowing edge rather than turning into a lamp.
+    colour += flashColor * (0.03 + 0.6 * fresnel);
     FragColor = vec4(colour, 1.0);
 }
