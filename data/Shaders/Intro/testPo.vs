@@ -14,9 +14,10 @@ uniform sampler2D titleTexture;
 
 out vec4 PointColour;
 
-// Sprite diameter in pixels, and the drift in the plane's own units (the model matrix stretches it).
-const float pointSize = 30.0;
-const float drift = 0.006;
+// Sprite diameter in pixels at the show's 1080 lines (the points lie about 7 pixels apart there), and the
+// drift in the plane's own units (the model matrix stretches it).
+const float pointSize = 9.0;
+const float drift = 0.0025;
 
 float Hash(vec2 p)
 {
@@ -39,5 +40,5 @@ void main()
     vec3 offset = vec3(sin(time * 1.3 + phase), cos(time * 1.1 + phase * 1.7), sin(time * 0.7 + phase * 2.3));
     vec4 world = model * vec4(aPos + offset * drift, 1.0);
     gl_Position = projection * view * world;
-    gl_PointSize = pointSize * (0.5 + 0.3 * seed);
+    gl_PointSize = pointSize * (0.6 + 0.4 * seed);
 }

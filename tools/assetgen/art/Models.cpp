@@ -89,9 +89,10 @@ Mesh Fragment(int k)
 struct RingStyle
 {
     float radius = 3.0f, halfWidth = 0.14f, halfHeight = 0.32f;
-    int studs = 24;       // raised studs around the outer face
-    int notches = 0;      // crenellations along the top and bottom rims
-    float inflate = 0.0f; // the glow shell: the plain band grown outward
+    int studs = 24;           // raised studs around the outer face
+    int notches = 0;          // crenellations along the top and bottom rims
+    float inflate = 0.0f;     // the glow shell: the plain band grown outward
+    bool facesViewer = false; // axis along z instead of y
 };
 
 Mesh Ring(const RingStyle& style)
@@ -120,6 +121,8 @@ Mesh Ring(const RingStyle& style)
                 y += (y > 0 ? 1.0f : -1.0f) * 0.06f * teeth * std::pow(std::fabs(s), 8.0f);
             }
         }
+        if (style.facesViewer)
+            return glm::vec3(r * std::sin(theta), r * std::cos(theta), y);
         return glm::vec3(r * std::sin(theta), y, r * std::cos(theta));
     };
     int around = style.inflate > 0 ? 96 : 192;
@@ -153,9 +156,12 @@ Mesh Tunnel()
 // ---- Extruded text ----
 
 // Letters extruded to the given depth, centred at (0, centreY), about `height` tall (cap height).
+// The mesher cannot resolve a slab only a cell or two thick, so thin letters are meshed at a depth it
+// can resolve and then pressed flat, their normals following.
 Mesh ExtrudedText(const Font& font, const std::string& text, float height, float centreY, float depth,
                   float cellsPerHeight)
 {
+    const float meshDepth = std::max(depth, 4.0f * height / cellsPerHeight);
     const float fontPixels = 120.0f;
     float width = font.Measure(text, fontPixels, 2) + 40;
     Image mask(static_cast<int>(width), static_cast<int>(fontPixels * 1.4f), 1);
@@ -175,13 +181,19 @@ Mesh ExtrudedText(const Font& font, const std::string& text, float height, float
     };
     float halfWidth = width * 0.5f * unitsPerPixel;
     float halfHeight = field.height * 0.5f * unitsPerPixel;
-    glm::vec3 lo(-halfWidth, centreY - halfHeight - 0.2f, -depth),
-        hi(halfWidth, centreY + halfHeight + 0.2f, depth);
-    return SurfaceNets::Build(
-        [&](const glm::vec3& p) { return Sdf::Extrude(flat(p.x, p.y), p.z, depth * 0.5f, 0.03f); }, lo, hi,
-        height / cellsPerHeight,
+    glm::vec3 lo(-halfWidth, centreY - halfHeight - 0.2f, -meshDepth),
+        hi(halfWidth, centreY + halfHeight + 0.2f, meshDepth);
+    Mesh mesh = SurfaceNets::Build(
+        [&](const glm::vec3& p) { return Sdf::Extrude(flat(p.x, p.y), p.z, meshDepth * 0.5f, 0.03f); }, lo,
+        hi, height / cellsPerHeight,
         [&](const glm::vec3& p, const glm::vec3&)
         { return glm::vec2((p.x + halfWidth) / (2 * halfWidth), (p.y - lo.y) / (hi.y - lo.y)); });
+    const float squash = depth / meshDepth;
+    for (glm::vec3& p : mesh.positions)
+        p.z *= squash;
+    for (glm::vec3& n : mesh.normals)
+        n = glm::normalize(glm::vec3(n.x, n.y, n.z / squash));
+    return mesh;
 }
 
 // ---- The title plane: a fine grid of points, each with its texture coordinate ----
@@ -190,11 +202,12 @@ Mesh TitlePlane()
 {
     Mesh mesh;
     mesh.pointsOnly = true;
-    const int n = 160;
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i)
+    // The intro stretches the plane to 32 x 20, so these counts space the points evenly.
+    const int columns = 256, rows = 160;
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < columns; ++i)
         {
-            float u = (i + 0.5f) / n, v = (j + 0.5f) / n;
+            float u = (i + 0.5f) / columns, v = (j + 0.5f) / rows;
             mesh.AddVertex(glm::vec3(u - 0.5f, v - 0.5f, 0.0f), glm::vec3(0, 0, 1), glm::vec2(u, v));
         }
     return mesh;
@@ -518,7 +531,12 @@ std::vector<std::string> Models::Generate(const std::string& dataDir)
     }
 
     // Rings and tunnel: every scene binds its own picture on unit 0 before drawing them; none named.
+    // The intro's ring frames the sphere face on when it rises, and lies edge-on at the camera's height
+    // when the emblem tilts away and grows fourfold: a flat washer, so that edge is a thin line.
     RingStyle ring;
+    ring.halfWidth = 0.3f;
+    ring.halfHeight = 0.06f;
+    ring.facesViewer = true;
     write("ring.obj", Ring(ring));
     RingStyle ring2;
     ring2.studs = 36;
@@ -535,8 +553,8 @@ std::vector<std::string> Models::Generate(const std::string& dataDir)
         failed.push_back("the DejaVu fonts");
     // Thin: the intro tilts them flat at the camera's height and grows them fourfold, so their thickness
     // is all that shows of them then, as a band across the middle of the picture.
-    write("halcyon.obj", ExtrudedText(bold, "Halcyon", 0.95f, 0.3f, 0.1f, 26.0f));
-    write("hello.obj", ExtrudedText(sans, "hello", 0.42f, -0.75f, 0.07f, 20.0f));
+    write("halcyon.obj", ExtrudedText(bold, "Halcyon", 0.95f, 0.3f, 0.035f, 26.0f));
+    write("hello.obj", ExtrudedText(sans, "hello", 0.42f, -0.75f, 0.025f, 20.0f));
     write("cantBeBotheredPlane.obj", TitlePlane());
 
     // Dancers. The glass dancer is drawn untextured; her clothes are never drawn. The cherry dancer names

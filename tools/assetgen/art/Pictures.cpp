@@ -69,48 +69,6 @@ Image TextWithAlpha(const Image& mask, float shadow, int shadowRadius)
     return out;
 }
 
-// Text as a cloud of soft dots, white on transparent: dots fill the letters, a few stray around them.
-Image PointCloudText(const Image& mask, float spacing, uint32_t seed)
-{
-    Image halo = mask;
-    halo.Blur(static_cast<int>(spacing * 2));
-    Image out(mask.width, mask.height, 4);
-    for (float& v : out.pixels)
-        v = 1.0f;
-    for (size_t i = 3; i < out.pixels.size(); i += 4)
-        out.pixels[i] = 0.0f;
-    int cols = static_cast<int>(mask.width / spacing), rows = static_cast<int>(mask.height / spacing);
-    for (int j = 0; j < rows; ++j)
-        for (int i = 0; i < cols; ++i)
-        {
-            float px = (i + 0.5f + (Noise::Random01(i, j, 1, seed) - 0.5f) * 0.7f) * spacing;
-            float py = (j + 0.5f + (Noise::Random01(i, j, 2, seed) - 0.5f) * 0.7f) * spacing;
-            float cover = 0;
-            mask.Sample(px / mask.width, py / mask.height, &cover);
-            float around = 0;
-            halo.Sample(px / halo.width, py / halo.height, &around);
-            float strength;
-            if (cover > 0.45f)
-                strength = 0.75f + 0.25f * Noise::Random01(i, j, 3, seed);
-            else if (Noise::Random01(i, j, 4, seed) < around * 0.35f)
-                strength = 0.25f + 0.3f * Noise::Random01(i, j, 5, seed);
-            else
-                continue;
-            float radius = spacing * (0.2f + 0.14f * Noise::Random01(i, j, 6, seed));
-            int reach = static_cast<int>(radius * 3) + 1;
-            for (int y = std::max(0, static_cast<int>(py) - reach);
-                 y <= std::min(out.height - 1, static_cast<int>(py) + reach); ++y)
-                for (int x = std::max(0, static_cast<int>(px) - reach);
-                     x <= std::min(out.width - 1, static_cast<int>(px) + reach); ++x)
-                {
-                    float a = Paint::Glow(std::hypot(x + 0.5f - px, y + 0.5f - py), radius) * strength;
-                    float& alpha = out.At(x, y)[3];
-                    alpha = std::max(alpha, a);
-                }
-        }
-    return out;
-}
-
 bool Loading(const std::string& path, const Fonts& fonts)
 {
     Image image(1024, 1024, 3);
@@ -199,12 +157,21 @@ bool IntroSphereMap(const std::string& path)
     return image.WriteJpg(path);
 }
 
-bool TitleText(const std::string& path, int width, int height, const std::function<void(Image&)>& write,
-               uint32_t seed)
+// Solid white lettering on transparent with softened edges. The show draws a title as a cloud of points
+// that take their colour from this picture, so the cloud comes from those points, not from the picture.
+bool TitleText(const std::string& path, int width, int height, const std::function<void(Image&)>& write)
 {
     Image mask(width, height, 1);
     write(mask);
-    return PointCloudText(mask, 7.0f, seed).WritePng(path);
+    mask.Blur(2);
+    Image out(width, height, 4);
+    ForEach(out,
+            [&](int x, int y, float, float, float* p)
+            {
+                p[0] = p[1] = p[2] = 1.0f;
+                p[3] = mask.At(x, y)[0];
+            });
+    return out.WritePng(path);
 }
 
 bool Bar(const std::string& path)
@@ -663,22 +630,18 @@ std::vector<std::string> Pictures::Generate(const std::string& dataDir)
     run("loading.jpg", Loading(d + "loading.jpg", fonts));
     run("introCircle.png", IntroCircle(d + "introCircle.png"));
     run("introSphereMap.jpg", IntroSphereMap(d + "introSphereMap.jpg"));
-    run("text1.png", TitleText(
-                         d + "text1.png", 1024, 1024,
-                         [&](Image& m)
-                         {
-                             fonts.light.DrawCentred(m, "follow", 512, 440, 80, 6);
-                             fonts.serifBold.DrawCentred(m, "THE PULSE", 512, 600, 150, 6);
-                         },
-                         111));
-    run("text2.png", TitleText(
-                         d + "text2.png", 1024, 640,
-                         [&](Image& m)
-                         {
-                             fonts.light.DrawCentred(m, "halcyon presents", 512, 230, 54, 4);
-                             fonts.serifBold.DrawCentred(m, "EMBERFALL", 512, 400, 150, 4);
-                         },
-                         112));
+    run("text1.png", TitleText(d + "text1.png", 1024, 1024,
+                               [&](Image& m)
+                               {
+                                   fonts.light.DrawCentred(m, "follow", 512, 440, 80, 6);
+                                   fonts.serifBold.DrawCentred(m, "THE PULSE", 512, 600, 150, 6);
+                               }));
+    run("text2.png", TitleText(d + "text2.png", 1024, 640,
+                               [&](Image& m)
+                               {
+                                   fonts.light.DrawCentred(m, "halcyon presents", 512, 230, 54, 4);
+                                   fonts.serifBold.DrawCentred(m, "EMBERFALL", 512, 400, 150, 4);
+                               }));
     run("w.jpg", Bar(d + "w.jpg"));
     run("ringDiffuse.jpg / ringNormal.jpg", RingMaps(d + "ringDiffuse.jpg", d + "ringNormal.jpg"));
     run("opBg.jpg", OpeningBackground(d + "opBg.jpg"));
