@@ -1,5 +1,7 @@
 #include "core/ScreenQuad.h"
 
+#include "core/VertexArrays.h"
+
 #include <epoxy/gl.h>
 
 namespace QuillonGL
@@ -16,22 +18,10 @@ void ScreenQuad::Build()
         1.0f,  -1.0f, 1.0f, 0.0f, //
         1.0f,  1.0f,  1.0f, 1.0f, //
     };
-    // Building again replaces the objects instead of leaking them.
-    if (vao != 0)
-    {
-        glDeleteVertexArrays(1, &vao);
-        glDeleteBuffers(1, &vbo);
-    }
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
-                          reinterpret_cast<void*>(2 * sizeof(float)));
+    ReplaceVertexArray(vao, vbo, quad, sizeof(quad), GL_STATIC_DRAW);
+    FloatAttribute(0, 2, 4 * sizeof(float), 0);
+    FloatAttribute(1, 2, 4 * sizeof(float), 2 * sizeof(float));
+    // The array buffer stays bound; only the vertex array is released.
     glBindVertexArray(0);
 }
 

@@ -1,5 +1,7 @@
 #include "core/TubeMesh.h"
 
+#include "core/VertexArrays.h"
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -75,25 +77,11 @@ void TubeMesh::Rebuild()
 void TubeMesh::Build()
 {
     bufferVertexCount = vertices.size();
-    // Building again replaces the objects instead of leaking them.
-    if (vao != 0)
-    {
-        glDeleteVertexArrays(1, &vao);
-        glDeleteBuffers(1, &vbo);
-    }
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(TubeVertex)),
-                 vertices.data(), GL_DYNAMIC_DRAW);
-    glBindVertexArray(vao);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TubeVertex), reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(TubeVertex), reinterpret_cast<void*>(12));
+    ReplaceVertexArray(vao, vbo, vertices.data(), vertices.size() * sizeof(TubeVertex), GL_DYNAMIC_DRAW);
+    FloatAttribute(0, 3, sizeof(TubeVertex), 0);
+    FloatAttribute(1, 3, sizeof(TubeVertex), 12);
     // Byte 20, not 24: the tube shaders were written against this layout and read the normal's z as u.
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(TubeVertex), reinterpret_cast<void*>(20));
+    FloatAttribute(2, 2, sizeof(TubeVertex), 20);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindVertexArray(0);
 }

@@ -1,5 +1,7 @@
 #include "core/UnitQuad.h"
 
+#include "core/VertexArrays.h"
+
 #include <epoxy/gl.h>
 
 namespace QuillonGL
@@ -16,25 +18,10 @@ void UnitQuad::Build()
         -1.0f, 1.0f,  0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f, //
         -1.0f, -1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, //
     };
-    // Building again replaces the objects instead of leaking them.
-    if (vao != 0)
-    {
-        glDeleteVertexArrays(1, &vao);
-        glDeleteBuffers(1, &vbo);
-    }
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
-                          reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
-                          reinterpret_cast<void*>(6 * sizeof(float)));
+    ReplaceVertexArray(vao, vbo, quad, sizeof(quad), GL_STATIC_DRAW);
+    FloatAttribute(0, 3, 8 * sizeof(float), 0);
+    FloatAttribute(1, 3, 8 * sizeof(float), 3 * sizeof(float));
+    FloatAttribute(2, 2, 8 * sizeof(float), 6 * sizeof(float));
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindVertexArray(0);
 }
