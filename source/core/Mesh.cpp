@@ -1,6 +1,7 @@
 #include "core/Mesh.h"
 
 #include "core/Shader.h"
+#include "core/Uniforms.h"
 
 #include <epoxy/gl.h>
 
@@ -69,7 +70,7 @@ void Mesh::Draw(const Shader& shader, bool useTextures)
             else
                 number = otherNumber++;
             const std::string name = type + std::to_string(number);
-            glUniform1i(glGetUniformLocation(shader.ID, name.c_str()), static_cast<GLint>(i));
+            SetUniform(shader.ID, name.c_str(), static_cast<GLint>(i));
             glBindTexture(GL_TEXTURE_2D, textures[i].id);
         }
     }

@@ -3,6 +3,7 @@
 #include "core/Camera.h"
 #include "core/SOILTexture.h"
 #include "core/Shader.h"
+#include "core/Uniforms.h"
 #include "core/UnitQuad.h"
 #include "demo/BeatClock.h"
 #include "demo/MusicStream.h"
@@ -18,7 +19,6 @@
 #include <GLFW/glfw3.h>
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
 
 namespace QuillonGL
 {
@@ -78,16 +78,15 @@ void DemoOne::Startup()
     quad.Build();
 
     glUseProgram(shader.ID);
-    glUniformMatrix4fv(glGetUniformLocation(shader.ID, "view"), 1, GL_FALSE, glm::value_ptr(camera.view));
-    glUniformMatrix4fv(glGetUniformLocation(shader.ID, "projection"), 1, GL_FALSE,
-                       glm::value_ptr(projection));
+    SetUniform(shader.ID, "view", camera.view);
+    SetUniform(shader.ID, "projection", projection);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture.id);
-    glUniform3f(glGetUniformLocation(shader.ID, "setColor"), 1.0f, 1.0f, 1.0f);
+    SetUniform(shader.ID, "setColor", glm::vec3(1.0f, 1.0f, 1.0f));
     glm::mat4 model = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -10.0f));
     model = glm::scale(model, glm::vec3(2.5f));
-    glUniformMatrix4fv(glGetUniformLocation(shader.ID, "model"), 1, GL_FALSE, glm::value_ptr(model));
-    glUniform1f(glGetUniformLocation(shader.ID, "alpha"), 1.0f);
+    SetUniform(shader.ID, "model", model);
+    SetUniform(shader.ID, "alpha", 1.0f);
     glBindVertexArray(quad.vao);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glBindVertexArray(0);

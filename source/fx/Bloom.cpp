@@ -1,5 +1,7 @@
 #include "fx/Bloom.h"
 
+#include "core/Uniforms.h"
+
 namespace QuillonGL
 {
 
@@ -9,8 +11,7 @@ void Bloom::Init(int width, int height)
     shader = Shader("data/Shaders/FX/Bloom/bloom.vs", "data/Shaders/FX/Bloom/bloom.fs");
     target.Init(width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
     glUseProgram(shader.ID);
-    glUniform2f(glGetUniformLocation(shader.ID, "screenSize"), static_cast<float>(width),
-                static_cast<float>(height));
+    SetUniform(shader.ID, "screenSize", glm::vec2(static_cast<float>(width), static_cast<float>(height)));
 }
 
 void Bloom::Apply(GLuint source)
@@ -21,7 +22,7 @@ void Bloom::Apply(GLuint source)
     glDisable(GL_DEPTH_TEST);
 
     glUseProgram(shader.ID);
-    glUniform1i(glGetUniformLocation(shader.ID, "colorImage"), 0);
+    SetUniform(shader.ID, "colorImage", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source);
 

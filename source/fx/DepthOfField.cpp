@@ -1,5 +1,7 @@
 #include "fx/DepthOfField.h"
 
+#include "core/Uniforms.h"
+
 namespace QuillonGL
 {
 
@@ -9,9 +11,9 @@ void DepthOfField::Init(int width, int height)
     shader = Shader("data/Shaders/FX/DoF/dof.vs", "data/Shaders/FX/DoF/dof.fs");
     target.Init(width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
     glUseProgram(shader.ID);
-    glUniform1i(glGetUniformLocation(shader.ID, "colorImage"), 0);
-    glUniform1i(glGetUniformLocation(shader.ID, "depthImage"), 1);
-    glUniform1i(glGetUniformLocation(shader.ID, "blurImage"), 2);
+    SetUniform(shader.ID, "colorImage", 0);
+    SetUniform(shader.ID, "depthImage", 1);
+    SetUniform(shader.ID, "blurImage", 2);
 }
 
 void DepthOfField::Apply(GLuint colorImage, GLuint depthImage, GLuint blurImage, float distance, float range,
@@ -23,10 +25,10 @@ void DepthOfField::Apply(GLuint colorImage, GLuint depthImage, GLuint blurImage,
     glDisable(GL_DEPTH_TEST);
 
     glUseProgram(shader.ID);
-    glUniform1f(glGetUniformLocation(shader.ID, "Distance"), distance);
-    glUniform1f(glGetUniformLocation(shader.ID, "Range"), range);
-    glUniform1f(glGetUniformLocation(shader.ID, "Near"), near);
-    glUniform1f(glGetUniformLocation(shader.ID, "Far"), far);
+    SetUniform(shader.ID, "Distance", distance);
+    SetUniform(shader.ID, "Range", range);
+    SetUniform(shader.ID, "Near", near);
+    SetUniform(shader.ID, "Far", far);
 
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, colorImage);

@@ -1,5 +1,7 @@
 #include "fx/GaussianBlur.h"
 
+#include "core/Uniforms.h"
+
 namespace QuillonGL
 {
 
@@ -41,7 +43,7 @@ void GaussianBlur::Apply(unsigned int passes, GLuint source)
     for (unsigned int i = 0; i < passes; ++i)
     {
         glBindFramebuffer(GL_FRAMEBUFFER, pingpongFramebuffer[horizontal ? 1 : 0]);
-        glUniform1i(glGetUniformLocation(shader.ID, "horizontal"), horizontal ? 1 : 0);
+        SetUniform(shader.ID, "horizontal", horizontal ? 1 : 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, firstIteration ? source : pingpongTexture[horizontal ? 0 : 1]);
         glBindVertexArray(quad.vao);

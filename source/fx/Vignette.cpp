@@ -1,5 +1,7 @@
 #include "fx/Vignette.h"
 
+#include "core/Uniforms.h"
+
 namespace QuillonGL
 {
 
@@ -9,7 +11,7 @@ void Vignette::Init(int width, int height)
     shader = Shader("data/Shaders/FX/Vigenette/vigenette.vs", "data/Shaders/FX/Vigenette/vigenette.fs");
     target.Init(width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
     glUseProgram(shader.ID);
-    glUniform1i(glGetUniformLocation(shader.ID, "colorImage"), 0);
+    SetUniform(shader.ID, "colorImage", 0);
 }
 
 void Vignette::Apply(GLuint source, float amount, float size)
@@ -20,8 +22,8 @@ void Vignette::Apply(GLuint source, float amount, float size)
     glDisable(GL_DEPTH_TEST);
 
     glUseProgram(shader.ID);
-    glUniform1f(glGetUniformLocation(shader.ID, "amount"), amount);
-    glUniform1f(glGetUniformLocation(shader.ID, "size"), size);
+    SetUniform(shader.ID, "amount", amount);
+    SetUniform(shader.ID, "size", size);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source);
 

@@ -1,7 +1,8 @@
 #include "particles/CPUParticleSystem.h"
 
+#include "core/Uniforms.h"
+
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,11 +24,6 @@ float RandomDrift()
     return static_cast<float>(std::rand() % 100 - 50) / 50.0f / 10.0f;
 }
 
-void SetMatrix(GLuint program, const char* name, const glm::mat4& m)
-{
-    glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, glm::value_ptr(m));
-}
-
 } // namespace
 
 void CPUParticleSystem::Init(GLuint texture)
@@ -37,7 +33,7 @@ void CPUParticleSystem::Init(GLuint texture)
     for (GLuint id : {shader.ID, depthShader.ID})
     {
         glUseProgram(id);
-        glUniform1i(glGetUniformLocation(id, "uiTexture"), 0);
+        SetUniform(id, "uiTexture", 0);
     }
     program = shader.ID;
     depthProgram = depthShader.ID;
@@ -202,8 +198,8 @@ void CPUParticleSystem::DrawParticles(GLuint withProgram, glm::mat4 projection, 
     glUseProgram(withProgram);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
-    SetMatrix(withProgram, "view", view);
-    SetMatrix(withProgram, "projection", projection);
+    SetUniform(withProgram, "view", view);
+    SetUniform(withProgram, "projection", projection);
 
     const glm::mat4 systemModel = glm::translate(glm::mat4(1.0f), offset);
     for (const Particle& p : particles)
@@ -213,12 +209,12 @@ void CPUParticleSystem::DrawParticles(GLuint withProgram, glm::mat4 projection, 
         glm::mat4 model = glm::scale(glm::translate(systemModel, p.position), particleScale);
         if (colourPass)
         {
-            glUniform3f(glGetUniformLocation(withProgram, "setColor"), p.color.r, p.color.g, p.color.b);
-            glUniform1f(glGetUniformLocation(withProgram, "alpha"), p.color.a);
-            glUniform1f(glGetUniformLocation(withProgram, "particleScale"), particleScale.x);
+            SetUniform(withProgram, "setColor", glm::vec3(p.color));
+            SetUniform(withProgram, "alpha", p.color.a);
+            SetUniform(withProgram, "particleScale", particleScale.x);
             model = glm::scale(model, p.scale);
         }
-        SetMatrix(withProgram, "model", model);
+        SetUniform(withProgram, "model", model);
         glBindVertexArray(quad.vao);
         glDrawArrays(GL_TRIANGLES, 0, 6);
         glBindVertexArray(0);

@@ -1,11 +1,11 @@
 #include "scenes/IntroScene.h"
 
 #include "core/TextureLoaders.h"
+#include "core/Uniforms.h"
 #include "demo/MusicStream.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
 
 #include <cstdlib>
 
@@ -17,26 +17,6 @@ namespace
 
 // Degrees to radians with the single-precision factor the show uses everywhere.
 constexpr float degreesToRadians = 0.0174532924f;
-
-void SetMatrix(const Shader& shader, const char* name, const glm::mat4& value)
-{
-    glUniformMatrix4fv(glGetUniformLocation(shader.ID, name), 1, GL_FALSE, glm::value_ptr(value));
-}
-
-void SetVec3(const Shader& shader, const char* name, const glm::vec3& value)
-{
-    glUniform3f(glGetUniformLocation(shader.ID, name), value.x, value.y, value.z);
-}
-
-void SetFloat(const Shader& shader, const char* name, float value)
-{
-    glUniform1f(glGetUniformLocation(shader.ID, name), value);
-}
-
-void SetInt(const Shader& shader, const char* name, int value)
-{
-    glUniform1i(glGetUniformLocation(shader.ID, name), value);
-}
 
 void BindTexture2D(unsigned int unit, unsigned int texture)
 {
@@ -95,12 +75,12 @@ void IntroScene::Init(int width, int height, MusicStream* music, BeatClock* beat
     unitQuad.Build();
 
     glUseProgram(sphereShader.ID);
-    SetInt(sphereShader, "tubeTexture", 0);
+    SetUniform(sphereShader.ID, "tubeTexture", 0);
     glUseProgram(uiShader.ID);
-    SetInt(uiShader, "uiTexture", 0);
+    SetUniform(uiShader.ID, "uiTexture", 0);
     glUseProgram(ringShader.ID);
-    SetInt(ringShader, "ringDiffuseMap", 0);
-    SetInt(ringShader, "ringNormalMap", 1);
+    SetUniform(ringShader.ID, "ringDiffuseMap", 0);
+    SetUniform(ringShader.ID, "ringNormalMap", 1);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -248,27 +228,27 @@ void IntroScene::DrawObjects()
     glm::mat4 sphere(1.0f);
     sphere = glm::translate(sphere, glm::vec3(0.0f, sphereOffsetY, 0.0f));
     sphere = glm::scale(sphere, glm::vec3(sphereScale));
-    SetMatrix(sphereShader, "model", sphere);
-    SetFloat(sphereShader, "time",
-             static_cast<float>(static_cast<double>(time) / 5.0 + static_cast<double>(noisePhase)));
-    SetFloat(sphereShader, "noiseScale", noiseAmount);
-    SetVec3(sphereShader, "flashColor", flashTint * flashAmount);
+    SetUniform(sphereShader.ID, "model", sphere);
+    SetUniform(sphereShader.ID, "time",
+               static_cast<float>(static_cast<double>(time) / 5.0 + static_cast<double>(noisePhase)));
+    SetUniform(sphereShader.ID, "noiseScale", noiseAmount);
+    SetUniform(sphereShader.ID, "flashColor", flashTint * flashAmount);
     sphereModel.Draw(sphereShader, true);
-    SetFloat(sphereShader, "time", 0.0f);
-    SetFloat(sphereShader, "noiseScale", 0.0f);
+    SetUniform(sphereShader.ID, "time", 0.0f);
+    SetUniform(sphereShader.ID, "noiseScale", 0.0f);
 
     glUseProgram(ringShader.ID);
-    SetMatrix(ringShader, "view", camera.view);
-    SetMatrix(ringShader, "projection", camera.projection);
+    SetUniform(ringShader.ID, "view", camera.view);
+    SetUniform(ringShader.ID, "projection", camera.projection);
 
     if (showTitle)
     {
         glm::mat4 group(1.0f);
         group = glm::rotate(group, -titleTilt * degreesToRadians, glm::vec3(1.0f, 0.0f, 0.0f));
         group = glm::scale(group, glm::vec3(0.7f + groupGrowth));
-        SetMatrix(ringShader, "model", group);
-        glUniform3fv(glGetUniformLocation(ringShader.ID, "lightPos"), 1, glm::value_ptr(lightPosition));
-        SetVec3(ringShader, "viewPos", viewPos);
+        SetUniform(ringShader.ID, "model", group);
+        SetUniform(ringShader.ID, "lightPos", lightPosition);
+        SetUniform(ringShader.ID, "viewPos", viewPos);
         BindTexture2D(0, sphereMapTexture.id);
         ringModel.Draw(ringShader, false);
         logoModel.Draw(ringShader, false);
@@ -278,20 +258,20 @@ void IntroScene::DrawObjects()
     glm::mat4 risingRing(1.0f);
     risingRing = glm::scale(risingRing, glm::vec3(1.2f));
     risingRing = glm::translate(risingRing, glm::vec3(0.0f, ringRise - ringDepth, 0.0f));
-    SetMatrix(ringShader, "model", risingRing);
-    glUniform3fv(glGetUniformLocation(ringShader.ID, "lightPos"), 1, glm::value_ptr(lightPosition));
-    SetVec3(ringShader, "viewPos", viewPos);
+    SetUniform(ringShader.ID, "model", risingRing);
+    SetUniform(ringShader.ID, "lightPos", lightPosition);
+    SetUniform(ringShader.ID, "viewPos", viewPos);
     BindTexture2D(0, sphereMapTexture.id);
     ringModel.Draw(ringShader, false);
 
     glUseProgram(textShader.ID);
     const glm::mat4 logo = glm::rotate(risingRing, logoSpin * degreesToRadians, glm::vec3(0.0f, 1.0f, 0.0f));
-    SetMatrix(textShader, "view", camera.view);
-    SetMatrix(textShader, "projection", camera.projection);
-    SetMatrix(textShader, "model", logo);
-    glUniform3fv(glGetUniformLocation(textShader.ID, "lightPos"), 1, glm::value_ptr(lightPosition));
-    SetVec3(textShader, "viewPos", viewPos);
-    SetVec3(textShader, "flashColor", glm::vec3(logoGlow));
+    SetUniform(textShader.ID, "view", camera.view);
+    SetUniform(textShader.ID, "projection", camera.projection);
+    SetUniform(textShader.ID, "model", logo);
+    SetUniform(textShader.ID, "lightPos", lightPosition);
+    SetUniform(textShader.ID, "viewPos", viewPos);
+    SetUniform(textShader.ID, "flashColor", glm::vec3(logoGlow));
     logoModel.Draw(textShader, false);
     helloModel.Draw(textShader, false);
 }
@@ -310,23 +290,23 @@ void IntroScene::Render()
     glClear(GL_DEPTH_BUFFER_BIT);
 
     glUseProgram(sphereShader.ID);
-    SetInt(sphereShader, "skybox", 0);
+    SetUniform(sphereShader.ID, "skybox", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_CUBE_MAP, skybox);
-    SetInt(sphereShader, "skybox2", 1);
+    SetUniform(sphereShader.ID, "skybox2", 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
-    SetMatrix(sphereShader, "view", camera.view);
-    SetMatrix(sphereShader, "projection", camera.projection);
-    glUniform3fv(glGetUniformLocation(sphereShader.ID, "lightPos"), 1, glm::value_ptr(lightPosition));
-    SetVec3(sphereShader, "viewPos", camera.position);
+    SetUniform(sphereShader.ID, "view", camera.view);
+    SetUniform(sphereShader.ID, "projection", camera.projection);
+    SetUniform(sphereShader.ID, "lightPos", lightPosition);
+    SetUniform(sphereShader.ID, "viewPos", camera.position);
     DrawObjects();
 
     // Spectrum bars, mirrored below; blending is left as the previous frame's title pass set it.
     glUseProgram(uiShader.ID);
-    SetMatrix(uiShader, "view", camera.view);
-    SetMatrix(uiShader, "projection", camera.projection);
-    SetVec3(uiShader, "setColor", glm::vec3(0.2f, 0.2f, 0.205f));
+    SetUniform(uiShader.ID, "view", camera.view);
+    SetUniform(uiShader.ID, "projection", camera.projection);
+    SetUniform(uiShader.ID, "setColor", glm::vec3(0.2f, 0.2f, 0.205f));
     UpdateBarHeights();
     for (int i = -8; i <= 8; ++i)
     {
@@ -335,8 +315,8 @@ void IntroScene::Render()
         const float h = barHeights[i + 8];
         for (bool mirrored : {false, true})
         {
-            SetMatrix(uiShader, "model", BarModel(i, h, mirrored));
-            SetFloat(uiShader, "alpha", barsAlpha);
+            SetUniform(uiShader.ID, "model", BarModel(i, h, mirrored));
+            SetUniform(uiShader.ID, "alpha", barsAlpha);
             BindTexture2D(0, barTexture.id);
             DrawQuad(unitQuad);
         }
@@ -345,16 +325,16 @@ void IntroScene::Render()
     if (showTitle)
     {
         glUseProgram(titleShader.ID);
-        SetMatrix(titleShader, "view", camera.view);
-        SetMatrix(titleShader, "projection", camera.projection);
-        SetFloat(titleShader, "time", time);
+        SetUniform(titleShader.ID, "view", camera.view);
+        SetUniform(titleShader.ID, "projection", camera.projection);
+        SetUniform(titleShader.ID, "time", time);
         glPointSize(30.0f);
         glEnable(GL_PROGRAM_POINT_SIZE);
         glm::mat4 title(1.0f);
         title = glm::translate(title, glm::vec3(0.0f, 0.0f, -10.0f));
         title = glm::scale(title, glm::vec3(32.0f, 20.0f, 20.0f));
-        SetMatrix(titleShader, "model", title);
-        SetFloat(titleShader, "alpha", static_cast<float>(1.0 - static_cast<double>(fadeIn)));
+        SetUniform(titleShader.ID, "model", title);
+        SetUniform(titleShader.ID, "alpha", static_cast<float>(1.0 - static_cast<double>(fadeIn)));
         BindTexture2D(0, titleTexture.id);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -362,13 +342,13 @@ void IntroScene::Render()
         titleModel.Draw(titleShader, false);
 
         glUseProgram(uiShader.ID);
-        SetMatrix(uiShader, "view", camera.view);
-        SetMatrix(uiShader, "projection", camera.projection);
+        SetUniform(uiShader.ID, "view", camera.view);
+        SetUniform(uiShader.ID, "projection", camera.projection);
         glm::mat4 circle(1.0f);
         circle = glm::rotate(circle, (90.0f - titleTilt) * degreesToRadians, glm::vec3(1.0f, 0.0f, 0.0f));
         circle = glm::scale(circle, glm::vec3(1.4f + circleGrowth, 1.4f + circleGrowth, 1.0f));
-        SetMatrix(uiShader, "model", circle);
-        SetFloat(uiShader, "alpha", circleAlpha);
+        SetUniform(uiShader.ID, "model", circle);
+        SetUniform(uiShader.ID, "alpha", circleAlpha);
         BindTexture2D(0, circleTexture.id);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -383,7 +363,7 @@ void IntroScene::Render()
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
     glUseProgram(screenShader.ID);
-    SetFloat(screenShader, "fadeAmount", fadeIn);
+    SetUniform(screenShader.ID, "fadeAmount", fadeIn);
     BindTexture2D(0, vignette.target.colorTexture);
     DrawQuad(screenQuad);
 }

@@ -8,6 +8,7 @@
 #include "core/HiddenWindow.h"
 #include "core/Model.h"
 #include "core/Shader.h"
+#include "core/Uniforms.h"
 
 #include <GLFW/glfw3.h>
 #include <algorithm>
@@ -16,7 +17,6 @@
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
 #include <stb_image.h>
 #include <string>
 #include <vector>
@@ -132,14 +132,12 @@ struct Renderer
             glEnable(GL_DEPTH_TEST);
             glEnable(GL_PROGRAM_POINT_SIZE);
             glUseProgram(shader.ID);
-            glUniformMatrix4fv(glGetUniformLocation(shader.ID, "model"), 1, GL_FALSE,
-                               glm::value_ptr(glm::mat4(1.0f)));
-            glUniformMatrix4fv(glGetUniformLocation(shader.ID, "view"), 1, GL_FALSE, glm::value_ptr(view));
-            glUniformMatrix4fv(glGetUniformLocation(shader.ID, "projection"), 1, GL_FALSE,
-                               glm::value_ptr(projection));
-            glUniform3fv(glGetUniformLocation(shader.ID, "viewPos"), 1, glm::value_ptr(eye));
+            SetUniform(shader.ID, "model", glm::mat4(1.0f));
+            SetUniform(shader.ID, "view", view);
+            SetUniform(shader.ID, "projection", projection);
+            SetUniform(shader.ID, "viewPos", eye);
             // Untextured models read the plain texel on unit 0; textured ones bind their own there.
-            glUniform1i(glGetUniformLocation(shader.ID, "texture_diffuse1"), 0);
+            SetUniform(shader.ID, "texture_diffuse1", 0);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, white);
             model.Draw(shader, true);
