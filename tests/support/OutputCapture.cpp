@@ -6,6 +6,9 @@
 #include <iostream>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 namespace QuillonGL::Testing
 {
@@ -45,12 +48,36 @@ std::string CaptureStderr(const std::function<void()>& call)
     return Capture(2, call);
 }
 
+namespace
+{
+
+// The scratch folders this process made; removed when it ends with every test passed, kept to look at
+// after a failure.
+struct ScratchFolders
+{
+    ~ScratchFolders()
+    {
+        if (!::testing::UnitTest::GetInstance()->Passed())
+            return;
+        std::error_code error;
+        for (const std::filesystem::path& dir : made)
+            std::filesystem::remove_all(dir, error);
+    }
+    std::vector<std::filesystem::path> made;
+};
+
+} // namespace
+
 std::string ScratchDir(const std::string& name)
 {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(EMBERFALL_BINARY_DIR) / "test-scratch" / name;
+    static ScratchFolders folders;
+    // Test programs run in parallel, one test per process: the process id keeps their folders apart.
+    const fs::path dir =
+        fs::path(EMBERFALL_BINARY_DIR) / "test-scratch" / (name + "-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    folders.made.push_back(dir);
     return dir.string();
 }
 

@@ -11,7 +11,7 @@ namespace QuillonGL::Testing
 std::string CaptureStdout(const std::function<void()>& call);
 std::string CaptureStderr(const std::function<void()>& call);
 
-// A scratch folder under the build tree, emptied on creation.
+// An empty scratch folder under the build tree, of this process alone (test programs run in parallel).
 std::string ScratchDir(const std::string& name);
 
 } // namespace QuillonGL::Testing
