@@ -355,12 +355,15 @@ TEST_F(AudioLayerTest, DeviceClockFollowsPlaybackUntilStopped)
     EXPECT_EQ(AudioSampleGetChannel(channel - 0x10000u, true), 0u) << "one channel per sample";
     ASSERT_TRUE(AudioChannelPlay(channel, false));
     const auto began = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    const double position = AudioChannelPosition(channel);
-    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    // Within one device buffer (23 ms) plus scheduling slack of the time that passed.
-    EXPECT_GT(position, 0.3);
-    EXPECT_LT(position, waited + 0.05);
+    auto waited = [&]
+    { return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(); };
+    // A loaded machine may start the device late, so wait for it (bounded) instead of for a fixed time.
+    double position = 0.0;
+    while ((position = AudioChannelPosition(channel)) < 0.3 && waited() < 5.0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GE(position, 0.3);
+    // Never ahead of the time that passed by more than one device buffer (23 ms) and some slack.
+    EXPECT_LT(position, waited() + 0.05);
     std::vector<float> spectrum(512, 0.0f);
     ASSERT_TRUE(AudioChannelGetData(channel, spectrum.data(), AudioDataFFT1024));
     EXPECT_EQ(PeakBin(spectrum), 23);

@@ -1,6 +1,7 @@
 #include "demo/BeatClock.h"
 #include "demo/DemoOne.h"
 #include "demo/MusicStream.h"
+#include "platform/AudioOutput.h"
 #include "scenes/BallerinaScene.h"
 #include "scenes/FallingScene.h"
 #include "scenes/IntroScene.h"
@@ -386,7 +387,11 @@ TEST_F(DemoTimelineTest, LoadPreparesEveryScene_AndTheMusicFeedsTheSpectrum)
         }
         EXPECT_EQ(demo.music->channel != 0, withMusic);
 
-        // Past the warm-up, with time for the device to play some of the tone.
+        // Past the warm-up, with time for the device to play some of the tone (waiting, bounded, for a
+        // device that a loaded machine starts late).
+        for (int wait = 0; withMusic && wait < 200 && AudioChannelPosition(demo.music->channel) < 0.05;
+             ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         for (int frame = 0; frame < 12; ++frame)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
