@@ -77,7 +77,9 @@ void SendEscapePress(GLFWwindow* window)
     event.same_screen = True;
     event.keycode = XKeysymToKeycode(display, XK_Escape);
     XSendEvent(display, event.window, True, KeyPressMask, reinterpret_cast<XEvent*>(&event));
-    XFlush(display);
+    // Wait until the server has handled the request, so the event is queued before this frame's poll; a
+    // flush alone lets a busy server deliver it a frame or more later.
+    XSync(display, False);
 }
 
 TEST(QuillonDemoInit, FillsSettingsAndReplacesOldFlags)
@@ -242,8 +244,8 @@ TEST(QuillonDemoRun, DebugBitRoutesMessagesToTheDebugChannel)
     demo.onRender = [&](ProbeDemo& d)
     {
         glGetPointerv(GL_DEBUG_CALLBACK_FUNCTION, &callback);
-        glDebugMessageInsert(GL_DEBUG_SOURCE_APPLICATION, GL_DEBUG_TYPE_MARKER, 7, GL_DEBUG_SEVERITY_NOTIFICATION,
-                             -1, "marker from the test");
+        glDebugMessageInsert(GL_DEBUG_SOURCE_APPLICATION, GL_DEBUG_TYPE_MARKER, 7,
+                             GL_DEBUG_SEVERITY_NOTIFICATION, -1, "marker from the test");
         d.quitRequested = true;
     };
     const std::string err = CaptureStderr([&] { demo.Run(&demo); });
@@ -294,8 +296,8 @@ TEST(QuillonDemoFailure, NoCoreContextOfTheRightVersionReportsFailedToOpenWindow
     const char* display = std::getenv("DISPLAY");
     ASSERT_NE(display, nullptr);
     // The driver is told to offer nothing above GL 3.3, so the 4.3 core request fails.
-    const auto [status, err] =
-        RunShow({std::string("DISPLAY=") + display, "MESA_GL_VERSION_OVERRIDE=3.3", "MESA_GLSL_VERSION_OVERRIDE=330"});
+    const auto [status, err] = RunShow({std::string("DISPLAY=") + display, "MESA_GL_VERSION_OVERRIDE=3.3",
+                                        "MESA_GLSL_VERSION_OVERRIDE=330"});
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(err, "Failed to open window\n");
