@@ -1,5 +1,7 @@
 // The generated art: identical bytes from run to run, pictures that decode with the channel counts the
 // loaders ask for, models that import with the show's flags into sane shapes.
+#include "support/ChildProcess.h"
+#include "support/FileFixtures.h"
 #include "support/OutputCapture.h"
 
 #include <algorithm>
@@ -12,14 +14,15 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <map>
 #include <stb_image.h>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
+using QuillonGL::Testing::RunCommand;
 using QuillonGL::Testing::ScratchDir;
+using QuillonGL::Testing::ShellQuote;
 
 namespace
 {
@@ -29,21 +32,16 @@ constexpr unsigned importFlags = 0x800009; // tangents, triangulation, flipped t
 
 int RunGenerator(const std::string& folder)
 {
-    std::string command = "\"" + generator + "\" \"" + folder + "\" > /dev/null 2>&1";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunCommand(ShellQuote(generator) + " " + ShellQuote(folder) + " > /dev/null 2>&1");
 }
 
-std::map<std::string, std::string> ReadTree(const std::string& root)
+std::map<std::string, std::vector<uint8_t>> ReadTree(const std::string& root)
 {
-    std::map<std::string, std::string> files;
+    std::map<std::string, std::vector<uint8_t>> files;
     for (const auto& entry : fs::recursive_directory_iterator(root))
         if (entry.is_regular_file())
-        {
-            std::ifstream in(entry.path(), std::ios::binary);
             files[fs::relative(entry.path(), root).string()] =
-                std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
+                QuillonGL::Testing::ReadFileBytes(entry.path());
     return files;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/AudioOutput.h"
 #include "platform/SpectrumAnalyzer.h"
 #include "platform/WavDecoder.h"
+#include "support/FileFixtures.h"
 #include "support/OutputCapture.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <numbers>
 #include <string>
 #include <thread>
@@ -23,6 +23,7 @@ namespace
 {
 
 using Testing::ScratchDir;
+using Testing::WavBytes;
 
 std::vector<float> Sine(double frequency, float amplitude, int count, double rate = 44100.0)
 {
@@ -77,31 +78,6 @@ TEST(SpectrumTest, SilenceReadsZeroEverywhere)
     EXPECT_EQ(std::count(magnitudes.begin(), magnitudes.end(), 0.0f), 512);
 }
 
-// A WAV file image with one format chunk and one data chunk.
-std::string WavBytes(uint16_t formatTag, uint16_t bits, uint16_t channels, uint32_t rate,
-                     const std::string& data)
-{
-    std::string out;
-    auto put = [&out](uint32_t value, int bytes)
-    {
-        for (int i = 0; i < bytes; ++i)
-            out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
-    };
-    out += "RIFF";
-    put(static_cast<uint32_t>(4 + 8 + 16 + 8 + data.size()), 4);
-    out += "WAVEfmt ";
-    put(16, 4);
-    put(formatTag, 2);
-    put(channels, 2);
-    put(rate, 4);
-    put(rate * channels * bits / 8, 4);
-    put(channels * bits / 8, 2);
-    put(bits, 2);
-    out += "data";
-    put(static_cast<uint32_t>(data.size()), 4);
-    return out + data;
-}
-
 // `frames` frames of a constant value per channel, encoded in the given sample format.
 std::string ConstantFrames(uint16_t formatTag, uint16_t bits, const std::vector<float>& values, int frames)
 {
@@ -133,7 +109,7 @@ std::string WriteFile(const std::string& name, const std::string& bytes)
 {
     static const std::string dir = ScratchDir("AudioTests");
     const std::string path = dir + "/" + name;
-    std::ofstream(path, std::ios::binary) << bytes;
+    Testing::WriteFileBytes(path, bytes);
     return path;
 }
 
@@ -353,8 +329,9 @@ TEST_F(AudioLayerTest, DeviceClockFollowsPlaybackUntilStopped)
         AudioSampleLoad(WideWindowsName(path).c_str(), 1, AudioSampleMono | AudioWideName), false);
     ASSERT_NE(channel, 0u);
     EXPECT_EQ(AudioSampleGetChannel(channel - 0x10000u, true), 0u) << "one channel per sample";
-    ASSERT_TRUE(AudioChannelPlay(channel, false));
+    // Taken before playing starts: the device may run ahead while this thread waits to be scheduled.
     const auto began = std::chrono::steady_clock::now();
+    ASSERT_TRUE(AudioChannelPlay(channel, false));
     auto waited = [&]
     { return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(); };
     // A loaded machine may start the device late, so wait for it (bounded) instead of for a fixed time.

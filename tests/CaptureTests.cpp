@@ -7,6 +7,8 @@
 #include "demo/BeatClock.h"
 #include "demo/DemoOne.h"
 #include "demo/MusicStream.h"
+#include "support/ChildProcess.h"
+#include "support/FileFixtures.h"
 #include "support/GLFixture.h"
 #include "support/OutputCapture.h"
 
@@ -48,13 +50,13 @@ struct ToolResult
 ToolResult RunTool(const std::string& args, const std::string& dir = "")
 {
     const std::string errFile = ScratchDir("capture-stderr") + "/err.txt";
-    const std::string command = (dir.empty() ? std::string() : "cd '" + dir + "' && ") + "'" + tool + "' " +
-                                args + " >/dev/null 2>'" + errFile + "'";
-    const int status = std::system(command.c_str());
+    const std::string command = (dir.empty() ? std::string() : "cd " + Testing::ShellQuote(dir) + " && ") +
+                                Testing::ShellQuote(tool) + " " + args + " >/dev/null 2>" +
+                                Testing::ShellQuote(errFile);
     ToolResult result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errFile);
-    result.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    result.exitCode = Testing::RunCommand(command);
+    const std::vector<uint8_t> err = Testing::ReadFileBytes(errFile);
+    result.err.assign(err.begin(), err.end());
     return result;
 }
 
@@ -72,12 +74,6 @@ std::string RunAndRead(const std::string& command)
     return output;
 }
 
-std::vector<uint8_t> FileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Writes a 16-bit mono 44.1 kHz WAV: silence for `silentSeconds`, then a 1 kHz tone for `toneSeconds`.
 void WriteWav(const std::string& path, double silentSeconds, double toneSeconds)
 {
@@ -87,23 +83,7 @@ void WriteWav(const std::string& path, double silentSeconds, double toneSeconds)
     std::vector<int16_t> samples(count, 0);
     for (int i = silent; i < count; ++i)
         samples[i] = int16_t(16000 * std::sin(2.0 * std::numbers::pi * 1000.0 * i / rate));
-    const uint32_t dataBytes = uint32_t(count * 2);
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytes);
-    out.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
+    Testing::WriteFileBytes(path, Testing::WavBytes(1, 16, 1, rate, Testing::Pcm16(samples)));
 }
 
 // Frames and duration of a video's picture stream, as ffprobe counts them.
@@ -573,10 +553,10 @@ TEST(CaptureToolTest, StillsRepeatBitForBitAndMatchTheSequenceFrame)
             RunTool("--still 2.5 --fps 10 --size 320x180 --out '" + dir + "/" + name + "'");
         ASSERT_EQ(still.exitCode, 0) << still.err;
     }
-    const std::vector<uint8_t> a = FileBytes(dir + "/a.png");
+    const std::vector<uint8_t> a = Testing::ReadFileBytes(dir + "/a.png");
     ASSERT_FALSE(a.empty());
-    EXPECT_EQ(a, FileBytes(dir + "/b.png"));
-    EXPECT_EQ(a, FileBytes(frames + "/frame_000025.png"));
+    EXPECT_EQ(a, Testing::ReadFileBytes(dir + "/b.png"));
+    EXPECT_EQ(a, Testing::ReadFileBytes(frames + "/frame_000025.png"));
 }
 
 TEST(CaptureToolTest, VideoDurationMatchesItsFrameCount)

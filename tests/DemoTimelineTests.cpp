@@ -9,6 +9,7 @@
 #include "scenes/TheClimbScene.h"
 #include "scenes/TheEndScene.h"
 #include "scenes/TubeScene.h"
+#include "support/FileFixtures.h"
 #include "support/GLFixture.h"
 #include "support/OutputCapture.h"
 
@@ -16,7 +17,6 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <chrono>
@@ -161,7 +161,8 @@ TEST_F(DemoTimelineTest, TenWarmUpFramesHoldTheClockAtZero)
         rig.demo.Update(t);
         if (rig.intro->deltas.size() <= 10)
         {
-            EXPECT_LT(glfwGetTime(), 1.0) << "the clock is reset on every warm-up frame";
+            // Set to 5 s just before: anything less means the frame reset it, however slow the frame.
+            EXPECT_LT(glfwGetTime(), 5.0) << "the clock is reset on every warm-up frame";
         }
     }
     const std::vector<float> expected = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.2f, 0.05f};
@@ -291,16 +292,17 @@ TEST_F(DemoTimelineTest, StartupShowsTheLoadingPictureUprightAtTheSharedProjecti
         fs::copy_file(std::string(EMBERFALL_SOURCE_DIR) + "/data/Shaders/" + name,
                       dir + "/data/Shaders/" + name);
     // Top half red, bottom half blue.
-    std::vector<unsigned char> picture(64 * 64 * 3);
+    std::vector<uint8_t> picture(64 * 64 * 3);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
         {
-            unsigned char* p = &picture[(y * 64 + x) * 3];
+            uint8_t* p = &picture[(y * 64 + x) * 3];
             p[0] = y < 32 ? 220 : 20;
             p[1] = 20;
             p[2] = y < 32 ? 20 : 220;
         }
-    ASSERT_NE(stbi_write_jpg((dir + "/data/loading.jpg").c_str(), 64, 64, 3, picture.data(), 95), 0);
+    Testing::WriteJpg(dir + "/data/loading.jpg", 64, 64, 3, picture, 95);
+    ASSERT_FALSE(HasFailure());
 
     WorkingDirectory here(dir);
     DemoOne demo;
@@ -332,26 +334,14 @@ TEST_F(DemoTimelineTest, StartupShowsTheLoadingPictureUprightAtTheSharedProjecti
     }
 }
 
-// A tone of 1 kHz for two seconds, 16-bit mono.
+// A tone of 1 kHz, 16-bit mono, long enough that a slow machine's frames still fall inside it.
 void WriteToneWav(const std::string& path)
 {
-    const uint32_t frames = 2 * 44100, bytes = frames * 2;
-    std::ofstream out(path, std::ios::binary);
-    auto put = [&out](uint32_t v, int n)
-    {
-        for (int i = 0; i < n; ++i)
-            out.put(static_cast<char>((v >> (8 * i)) & 0xff));
-    };
-    out << "RIFF";
-    put(36 + bytes, 4);
-    out << "WAVEfmt ";
-    put(16, 4), put(1, 2), put(1, 2), put(44100, 4), put(88200, 4), put(2, 2), put(16, 2);
-    out << "data";
-    put(bytes, 4);
-    for (uint32_t i = 0; i < frames; ++i)
-        put(static_cast<uint16_t>(
-                static_cast<int16_t>(30000 * std::sin(2 * std::numbers::pi * 1000.0 * i / 44100))),
-            2);
+    std::vector<int16_t> samples(10 * 44100);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] =
+            static_cast<int16_t>(30000 * std::sin(2 * std::numbers::pi * 1000.0 * double(i) / 44100));
+    Testing::WriteFileBytes(path, Testing::WavBytes(1, 16, 1, 44100, Testing::Pcm16(samples)));
 }
 
 TEST_F(DemoTimelineTest, LoadPreparesEveryScene_AndTheMusicFeedsTheSpectrum)
@@ -387,14 +377,18 @@ TEST_F(DemoTimelineTest, LoadPreparesEveryScene_AndTheMusicFeedsTheSpectrum)
         }
         EXPECT_EQ(demo.music->channel != 0, withMusic);
 
-        // Past the warm-up, with time for the device to play some of the tone (waiting, bounded, for a
-        // device that a loaded machine starts late).
-        for (int wait = 0; withMusic && wait < 200 && AudioChannelPosition(demo.music->channel) < 0.05;
-             ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // Past the warm-up, once the device has played some of the tone (waiting, bounded, for a device
+        // that a loaded machine starts late). The frames' own times are given, so they need no pauses.
+        if (withMusic)
+        {
+            const auto began = std::chrono::steady_clock::now();
+            while (AudioChannelPosition(demo.music->channel) < 0.05 &&
+                   std::chrono::steady_clock::now() - began < std::chrono::seconds(10))
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ASSERT_GE(AudioChannelPosition(demo.music->channel), 0.05) << "the device never started playing";
+        }
         for (int frame = 0; frame < 12; ++frame)
         {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
             demo.Update(0.02 * frame);
             demo.Render(0.02 * frame);
         }

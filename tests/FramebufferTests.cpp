@@ -16,6 +16,7 @@ namespace
 
 using Testing::CaptureStdout;
 using Testing::GLTest;
+using Testing::TextureLevelParameter;
 
 const std::string incomplete = "ERROR::FRAMEBUFFER:: Framebuffer is not complete!\n";
 
@@ -24,15 +25,6 @@ GLint BoundFramebuffer()
     GLint bound = -1;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     return bound;
-}
-
-GLint TextureLevel(GLenum target, GLuint texture, GLenum face, GLenum parameter)
-{
-    glBindTexture(target, texture);
-    GLint value = -1;
-    glGetTexLevelParameteriv(face, 0, parameter, &value);
-    glBindTexture(target, 0);
-    return value;
 }
 
 GLint RenderbufferParameter(GLuint renderbuffer, GLenum parameter)
@@ -109,7 +101,8 @@ TEST_F(FramebufferTest, SceneConfigurationsAreCompleteAndHoldTheirChannels)
         EXPECT_EQ(target.internalFormat, c.internalFormat);
         EXPECT_EQ(target.format, c.format);
         EXPECT_EQ(target.depthFormat, c.depthFormat);
-        EXPECT_EQ(TextureLevel(GL_TEXTURE_2D, target.colorTexture, GL_TEXTURE_2D, GL_TEXTURE_INTERNAL_FORMAT),
+        EXPECT_EQ(TextureLevelParameter(GL_TEXTURE_2D, target.colorTexture, GL_TEXTURE_2D,
+                                        GL_TEXTURE_INTERNAL_FORMAT),
                   GLint(c.internalFormat));
         EXPECT_EQ(RenderbufferParameter(target.depthRenderbuffer, GL_RENDERBUFFER_WIDTH), 64);
         EXPECT_GT(RenderbufferParameter(target.depthRenderbuffer, GL_RENDERBUFFER_DEPTH_SIZE), 0);
@@ -146,10 +139,12 @@ TEST_F(FramebufferTest, ResizeKeepsTheNamesAndFormatsAndChangesTheSize)
     EXPECT_EQ(target.depthRenderbuffer, before.depthRenderbuffer);
     EXPECT_EQ(target.width, 80);
     EXPECT_EQ(target.height, 20);
-    EXPECT_EQ(TextureLevel(GL_TEXTURE_2D, target.colorTexture, GL_TEXTURE_2D, GL_TEXTURE_WIDTH), 80);
-    EXPECT_EQ(TextureLevel(GL_TEXTURE_2D, target.colorTexture, GL_TEXTURE_2D, GL_TEXTURE_HEIGHT), 20);
-    EXPECT_EQ(TextureLevel(GL_TEXTURE_2D, target.colorTexture, GL_TEXTURE_2D, GL_TEXTURE_INTERNAL_FORMAT),
-              GL_RG16F);
+    EXPECT_EQ(TextureLevelParameter(GL_TEXTURE_2D, target.colorTexture, GL_TEXTURE_2D, GL_TEXTURE_WIDTH), 80);
+    EXPECT_EQ(TextureLevelParameter(GL_TEXTURE_2D, target.colorTexture, GL_TEXTURE_2D, GL_TEXTURE_HEIGHT),
+              20);
+    EXPECT_EQ(
+        TextureLevelParameter(GL_TEXTURE_2D, target.colorTexture, GL_TEXTURE_2D, GL_TEXTURE_INTERNAL_FORMAT),
+        GL_RG16F);
     EXPECT_EQ(RenderbufferParameter(target.depthRenderbuffer, GL_RENDERBUFFER_WIDTH), 80);
     EXPECT_EQ(RenderbufferParameter(target.depthRenderbuffer, GL_RENDERBUFFER_HEIGHT), 20);
     EXPECT_EQ(RenderbufferParameter(target.depthRenderbuffer, GL_RENDERBUFFER_INTERNAL_FORMAT),
@@ -193,7 +188,7 @@ TEST_F(FramebufferTest, InitAgainReleasesTheObjectsItReplaces)
     EXPECT_TRUE(glIsFramebuffer(target.fbo));
     EXPECT_TRUE(glIsTexture(target.colorTexture));
     EXPECT_TRUE(glIsRenderbuffer(target.depthRenderbuffer));
-    EXPECT_EQ(TextureLevel(GL_TEXTURE_2D, target.colorTexture, GL_TEXTURE_2D, GL_TEXTURE_WIDTH), 35);
+    EXPECT_EQ(TextureLevelParameter(GL_TEXTURE_2D, target.colorTexture, GL_TEXTURE_2D, GL_TEXTURE_WIDTH), 35);
     EXPECT_EQ(Testing::FirstGLError(), 0u);
 }
 
@@ -212,11 +207,11 @@ TEST_F(FramebufferTest, CubeTargetHasSixFloatFacesAndRendersIntoTheAttachedOne)
     EXPECT_EQ(cube.height, 16);
     for (GLenum i = 0; i < 6; ++i)
     {
-        EXPECT_EQ(TextureLevel(GL_TEXTURE_CUBE_MAP, cube.cubeTexture, GL_TEXTURE_CUBE_MAP_POSITIVE_X + i,
-                               GL_TEXTURE_WIDTH),
+        EXPECT_EQ(TextureLevelParameter(GL_TEXTURE_CUBE_MAP, cube.cubeTexture,
+                                        GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, GL_TEXTURE_WIDTH),
                   16);
-        EXPECT_EQ(TextureLevel(GL_TEXTURE_CUBE_MAP, cube.cubeTexture, GL_TEXTURE_CUBE_MAP_POSITIVE_X + i,
-                               GL_TEXTURE_INTERNAL_FORMAT),
+        EXPECT_EQ(TextureLevelParameter(GL_TEXTURE_CUBE_MAP, cube.cubeTexture,
+                                        GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, GL_TEXTURE_INTERNAL_FORMAT),
                   GL_RGB);
     }
     glBindTexture(GL_TEXTURE_CUBE_MAP, cube.cubeTexture);
@@ -265,9 +260,9 @@ TEST_F(FramebufferTest, CubeTargetHasSixFloatFacesAndRendersIntoTheAttachedOne)
     EXPECT_TRUE(before.cubeTexture == cube.cubeTexture || !glIsTexture(before.cubeTexture));
     EXPECT_TRUE(before.depthRenderbuffer == cube.depthRenderbuffer ||
                 !glIsRenderbuffer(before.depthRenderbuffer));
-    EXPECT_EQ(
-        TextureLevel(GL_TEXTURE_CUBE_MAP, cube.cubeTexture, GL_TEXTURE_CUBE_MAP_NEGATIVE_Z, GL_TEXTURE_WIDTH),
-        8);
+    EXPECT_EQ(TextureLevelParameter(GL_TEXTURE_CUBE_MAP, cube.cubeTexture, GL_TEXTURE_CUBE_MAP_NEGATIVE_Z,
+                                    GL_TEXTURE_WIDTH),
+              8);
     EXPECT_EQ(Testing::FirstGLError(), 0u);
 }
 

@@ -265,11 +265,8 @@ TEST_F(IntroSceneGL, DepthProgramWritesWindowDepthAndACoverageMark)
 
 GLint InternalFormatOf(unsigned int texture)
 {
-    GLint format = 0;
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return format;
+    return QuillonGL::Testing::TextureLevelParameter(GL_TEXTURE_2D, texture, GL_TEXTURE_2D,
+                                                     GL_TEXTURE_INTERNAL_FORMAT);
 }
 
 TEST_F(IntroSceneGL, ColourTargetIsHalfFloatAtInitAndFixedPointAfterAResize)

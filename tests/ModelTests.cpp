@@ -1,12 +1,12 @@
 #include "core/Mesh.h"
 #include "core/Model.h"
 #include "core/Shader.h"
+#include "support/FileFixtures.h"
 #include "support/GLFixture.h"
 #include "support/OutputCapture.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
 #include <fstream>
 #include <string>
@@ -26,10 +26,9 @@ void WriteText(const std::string& path, const std::string& text)
     std::ofstream(path) << text;
 }
 
-void WriteFlatPng(const std::string& path, unsigned char r, unsigned char g, unsigned char b)
+void WriteFlatPng(const std::string& path, uint8_t r, uint8_t g, uint8_t b)
 {
-    const unsigned char pixels[] = {r, g, b, r, g, b, r, g, b, r, g, b};
-    ASSERT_NE(stbi_write_png(path.c_str(), 2, 2, 3, pixels, 6), 0);
+    Testing::WritePng(path, 2, 2, 3, {r, g, b, r, g, b, r, g, b, r, g, b});
 }
 
 // Two meshes under two objects that share one diffuse picture; the second also has a bump map, which is

@@ -2,6 +2,8 @@
 // moments of show time (music time = show time + 0.17 s).
 #include "platform/SpectrumAnalyzer.h"
 #include "platform/WavDecoder.h"
+#include "support/ChildProcess.h"
+#include "support/FileFixtures.h"
 #include "support/OutputCapture.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +13,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,24 +27,14 @@ constexpr double rate = 44100.0;
 constexpr double showOffset = 0.17;
 constexpr double frameStep = 1.0 / 60.0;
 
-std::vector<unsigned char> ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 const std::filesystem::path generator =
     std::filesystem::path(EMBERFALL_BINARY_DIR) / "tools/assetgen/assetgen-music";
 
 // Runs the generator the build uses; true when it wrote `path` successfully.
 bool Generate(const std::string& path)
 {
-    std::string command = "'";
-    command += generator.string();
-    command += "' '";
-    command += path;
-    command += "'";
-    return std::system(command.c_str()) == 0;
+    return Testing::RunCommand(Testing::ShellQuote(generator.string()) + " " + Testing::ShellQuote(path)) ==
+           0;
 }
 
 // The piece as the current generator writes it. CTest runs every test in its own process, so the
@@ -118,7 +108,7 @@ protected:
 
 TEST_F(MusicTest, IsStereo16BitAtFullRateLongEnoughAndBelowThePeakLimit)
 {
-    const std::vector<unsigned char> bytes = ReadBytes(path);
+    const std::vector<uint8_t> bytes = Testing::ReadFileBytes(path);
     ASSERT_GE(bytes.size(), 44u);
     auto u16 = [&](size_t at) { return static_cast<uint32_t>(bytes[at] | (bytes[at + 1] << 8)); };
     auto u32 = [&](size_t at) { return u16(at) | (u16(at + 2) << 16); };
@@ -155,7 +145,7 @@ TEST_F(MusicTest, WritesTheSameBytesEveryRun)
 {
     const std::string again = Testing::ScratchDir("music-again") + "/music.wav";
     ASSERT_TRUE(Generate(again));
-    const std::vector<unsigned char> first = ReadBytes(path), second = ReadBytes(again);
+    const std::vector<uint8_t> first = Testing::ReadFileBytes(path), second = Testing::ReadFileBytes(again);
     ASSERT_FALSE(first.empty());
     EXPECT_TRUE(first == second);
 }

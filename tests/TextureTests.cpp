@@ -1,11 +1,11 @@
 #include "core/SOILTexture.h"
 #include "core/TextureLoaders.h"
+#include "support/FileFixtures.h"
 #include "support/GLFixture.h"
 #include "support/OutputCapture.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,19 +21,10 @@ namespace
 using Testing::CaptureStdout;
 using Testing::GLTest;
 using Testing::ScratchDir;
+using Testing::TextureLevelParameter;
+using Testing::WriteJpg;
+using Testing::WritePng;
 using Bytes = std::vector<uint8_t>;
-
-std::string WritePng(const std::string& path, int width, int height, int channels, const Bytes& pixels)
-{
-    EXPECT_NE(stbi_write_png(path.c_str(), width, height, channels, pixels.data(), width * channels), 0);
-    return path;
-}
-
-std::string WriteJpg(const std::string& path, int width, int height, int channels, const Bytes& pixels)
-{
-    EXPECT_NE(stbi_write_jpg(path.c_str(), width, height, channels, pixels.data(), 100), 0);
-    return path;
-}
 
 // Level 0 of a bound texture target (or cube face) as tightly packed bytes of `format`.
 Bytes Texels(GLenum target, GLenum bindingTarget, GLuint texture, GLenum format)
@@ -54,15 +45,6 @@ Bytes Texels(GLenum target, GLenum bindingTarget, GLuint texture, GLenum format)
 Bytes Texels2D(GLuint texture, GLenum format)
 {
     return Texels(GL_TEXTURE_2D, GL_TEXTURE_2D, texture, format);
-}
-
-GLint LevelParameter(GLenum target, GLenum bindingTarget, GLuint texture, GLenum parameter)
-{
-    glBindTexture(bindingTarget, texture);
-    GLint value = -1;
-    glGetTexLevelParameteriv(target, 0, parameter, &value);
-    glBindTexture(bindingTarget, 0);
-    return value;
 }
 
 GLint Parameter(GLenum target, GLuint texture, GLenum parameter)
@@ -178,9 +160,11 @@ TEST_F(TextureTest, LoadersUploadTheDecodedTexels)
             out = CaptureStdout([&] { id = loader.load(picture.path); });
             EXPECT_EQ(out, "");
             ASSERT_NE(id, 0u);
-            EXPECT_EQ(LevelParameter(GL_TEXTURE_2D, GL_TEXTURE_2D, id, GL_TEXTURE_WIDTH), picture.width);
-            EXPECT_EQ(LevelParameter(GL_TEXTURE_2D, GL_TEXTURE_2D, id, GL_TEXTURE_HEIGHT), picture.height);
-            EXPECT_EQ(LevelParameter(GL_TEXTURE_2D, GL_TEXTURE_2D, id, GL_TEXTURE_INTERNAL_FORMAT),
+            EXPECT_EQ(TextureLevelParameter(GL_TEXTURE_2D, id, GL_TEXTURE_2D, GL_TEXTURE_WIDTH),
+                      picture.width);
+            EXPECT_EQ(TextureLevelParameter(GL_TEXTURE_2D, id, GL_TEXTURE_2D, GL_TEXTURE_HEIGHT),
+                      picture.height);
+            EXPECT_EQ(TextureLevelParameter(GL_TEXTURE_2D, id, GL_TEXTURE_2D, GL_TEXTURE_INTERNAL_FORMAT),
                       alpha ? GL_RGBA : GL_RGB);
             Bytes expected = alpha ? picture.rgba : picture.rgb;
             if (expected.empty()) // the flat JPEG
@@ -232,13 +216,10 @@ TEST_F(TextureTest, ParametersMipmapsAndBindingsFollowEachLoader)
 TEST_F(TextureTest, UnreadableFilesLeaveAnEmptyTextureAndNameTheFile)
 {
     const std::string good = WritePng(dir + "/good.png", 4, 4, 3, Bytes(48, 7));
-    std::string goodBytes;
-    {
-        std::ifstream in(good, std::ios::binary);
-        goodBytes.assign(std::istreambuf_iterator<char>(in), {});
-    }
+    const Bytes goodBytes = Testing::ReadFileBytes(good);
     const std::string truncated = dir + "/truncated.png";
-    std::ofstream(truncated, std::ios::binary) << goodBytes.substr(0, goodBytes.size() / 2);
+    Testing::WriteFileBytes(truncated,
+                            std::string(goodBytes.begin(), goodBytes.begin() + goodBytes.size() / 2));
     const std::string garbage = dir + "/garbage.jpg";
     std::ofstream(garbage, std::ios::binary) << "this is not a picture at all";
     const std::string empty = dir + "/empty.png";
@@ -253,7 +234,7 @@ TEST_F(TextureTest, UnreadableFilesLeaveAnEmptyTextureAndNameTheFile)
             const std::string out = CaptureStdout([&] { id = loader.load(path); });
             EXPECT_EQ(out, "ERROR::TEXTURE:: Failed to load " + path + "\n");
             EXPECT_NE(id, 0u);
-            EXPECT_EQ(LevelParameter(GL_TEXTURE_2D, GL_TEXTURE_2D, id, GL_TEXTURE_WIDTH), 0);
+            EXPECT_EQ(TextureLevelParameter(GL_TEXTURE_2D, id, GL_TEXTURE_2D, GL_TEXTURE_WIDTH), 0);
             GLint bound = -1;
             glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
             EXPECT_EQ(bound, 0);
@@ -302,8 +283,8 @@ TEST_F(TextureTest, CubemapPutsEachFileOnItsFaceAndSkipsOnlyAMissingFace)
         SCOPED_TRACE(i);
         EXPECT_EQ(Texels(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, GL_TEXTURE_CUBE_MAP, cube, GL_RGB),
                   Flat(faceColours[i], 9));
-        EXPECT_EQ(LevelParameter(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, GL_TEXTURE_CUBE_MAP, cube,
-                                 GL_TEXTURE_INTERNAL_FORMAT),
+        EXPECT_EQ(TextureLevelParameter(GL_TEXTURE_CUBE_MAP, cube, GL_TEXTURE_CUBE_MAP_POSITIVE_X + i,
+                                        GL_TEXTURE_INTERNAL_FORMAT),
                   GL_RGB);
     }
     const GLenum parameters[][2] = {{GL_TEXTURE_MIN_FILTER, GL_LINEAR},
@@ -321,9 +302,9 @@ TEST_F(TextureTest, CubemapPutsEachFileOnItsFaceAndSkipsOnlyAMissingFace)
     const std::string out = CaptureStdout([&] { gappy = LoadCubemap(withGap); });
     EXPECT_EQ(out, "ERROR::TEXTURE:: Failed to load " + withGap[4] + "\n");
     for (GLenum i = 0; i < 6; ++i)
-        EXPECT_EQ(
-            LevelParameter(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, GL_TEXTURE_CUBE_MAP, gappy, GL_TEXTURE_WIDTH),
-            i == 4 ? 0 : 3)
+        EXPECT_EQ(TextureLevelParameter(GL_TEXTURE_CUBE_MAP, gappy, GL_TEXTURE_CUBE_MAP_POSITIVE_X + i,
+                                        GL_TEXTURE_WIDTH),
+                  i == 4 ? 0 : 3)
             << "face " << i;
     EXPECT_EQ(Testing::FirstGLError(), 0u);
 

@@ -5,15 +5,29 @@
 #include <GLFW/glfw3.h>
 #include <epoxy/gl.h>
 
+#include <string>
+
 namespace QuillonGL::Testing
 {
 
 GLFWwindow* GLTest::window = nullptr;
 
+namespace
+{
+// What the window system said when the context could not be made, for the failure message.
+std::string lastWindowError;
+
+void RecordWindowError(int code, const char* description)
+{
+    lastWindowError = std::to_string(code) + ": " + (description ? description : "");
+}
+} // namespace
+
 void GLTest::SetUpTestSuite()
 {
     if (window != nullptr)
         return;
+    glfwSetErrorCallback(RecordWindowError);
     if (!glfwInit())
         return;
     window = OpenHiddenWindow(width, height, "test");
@@ -29,7 +43,7 @@ void GLTest::TearDownTestSuite()
 
 void GLTest::SetUp()
 {
-    ASSERT_NE(window, nullptr) << "no GL 4.3 core context (is there a display?)";
+    ASSERT_NE(window, nullptr) << "no GL 4.3 core context (is there a display?) " << lastWindowError;
     glfwMakeContextCurrent(window);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
@@ -42,6 +56,16 @@ std::vector<uint8_t> ReadPixels(int x, int y, int width, int height)
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
+}
+
+int TextureLevelParameter(unsigned int bindingTarget, unsigned int texture, unsigned int image,
+                          unsigned int parameter)
+{
+    glBindTexture(bindingTarget, texture);
+    GLint value = -1;
+    glGetTexLevelParameteriv(image, 0, parameter, &value);
+    glBindTexture(bindingTarget, 0);
+    return value;
 }
 
 unsigned int FirstGLError()

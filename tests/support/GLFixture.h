@@ -27,6 +27,11 @@ public:
 // RGBA8 pixels of the bound read framebuffer, bottom row first.
 std::vector<uint8_t> ReadPixels(int x, int y, int width, int height);
 
+// A level-0 parameter of one image of `texture` (the texture itself, or one cube face), read with the
+// texture bound to `bindingTarget` and left unbound after; -1 when the query fails.
+int TextureLevelParameter(unsigned int bindingTarget, unsigned int texture, unsigned int image,
+                          unsigned int parameter);
+
 // Drains the GL error queue and returns the first error, or 0.
 unsigned int FirstGLError();
 
