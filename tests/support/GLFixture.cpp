@@ -5,7 +5,9 @@
 #include <GLFW/glfw3.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace QuillonGL::Testing
 {
@@ -28,9 +30,17 @@ void GLTest::SetUpTestSuite()
     if (window != nullptr)
         return;
     glfwSetErrorCallback(RecordWindowError);
-    if (!glfwInit())
-        return;
-    window = OpenHiddenWindow(width, height, "test");
+    // On a busy shared machine the display now and then refuses a connection for a moment: try again,
+    // bounded, before calling the context missing.
+    for (int attempt = 0; attempt < 20 && window == nullptr; ++attempt)
+    {
+        if (attempt > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        if (glfwInit())
+            window = OpenHiddenWindow(width, height, "test");
+        if (window == nullptr)
+            glfwTerminate();
+    }
 }
 
 void GLTest::TearDownTestSuite()
