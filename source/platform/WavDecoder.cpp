@@ -16,18 +16,18 @@ bool DecodeWavMono(const char* path, std::vector<float>& samples)
     // A truncated file must be refused, not played up to where it breaks off.
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
 
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(path, &spec, &data, &length) == nullptr)
+    if (SDL_LoadWAV(path, &format, &data, &length) == nullptr)
         return false;
 
-    const int channels = spec.channels;
+    const int channels = format.channels;
     bool ok = channels >= 1 && channels <= 8;
     SDL_AudioCVT cvt = {};
     if (ok)
-        ok = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels,
-                               44100) >= 0;
+        ok = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS,
+                               format.channels, 44100) >= 0;
     if (ok)
     {
         cvt.len = static_cast<int>(length);
