@@ -2,7 +2,7 @@
 // frame's cost can be read as a number of full-screen passes. Each iteration ends with glFinish so the
 // time is the rasteriser's work. Run from the repository root (the scene reads data/).
 #include "core/HiddenWindow.h"
-#include "demo/MusicStream.h"
+#include "music/MusicStream.h"
 #include "fx/GaussianBlur.h"
 #include "scenes/IntroScene.h"
 

@@ -1,6 +1,6 @@
-#include "demo/BeatClock.h"
+#include "music/BeatClock.h"
 #include "demo/DemoOne.h"
-#include "demo/MusicStream.h"
+#include "music/MusicStream.h"
 #include "platform/AudioOutput.h"
 #include "scenes/BallerinaScene.h"
 #include "scenes/FallingScene.h"

@@ -1,7 +1,7 @@
 #include "scenes/IntroScene.h"
 
 #include "core/Shader.h"
-#include "demo/MusicStream.h"
+#include "music/MusicStream.h"
 
 #include "support/GLFixture.h"
 #include "support/OutputCapture.h"

@@ -25,4 +25,11 @@ void ScreenQuad::Build()
     glBindVertexArray(0);
 }
 
+void ScreenQuad::Draw() const
+{
+    glBindVertexArray(vao);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+}
+
 } // namespace QuillonGL

@@ -4,11 +4,13 @@ namespace QuillonGL
 {
 
 // The full-screen quad in normalised device coordinates: attribute 0 position (vec2), 1 texture
-// coordinates (vec2). Draw: bind `vao`, glDrawArrays(GL_TRIANGLES, 0, 6), bind 0.
+// coordinates (vec2).
 class ScreenQuad
 {
 public:
     void Build();
+    // Draws the six vertices with whatever program and textures are current.
+    void Draw() const;
 
     unsigned int vao = 0;
     unsigned int vbo = 0;

@@ -26,4 +26,11 @@ void UnitQuad::Build()
     glBindVertexArray(0);
 }
 
+void UnitQuad::Draw() const
+{
+    glBindVertexArray(vao);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+}
+
 } // namespace QuillonGL

@@ -5,8 +5,8 @@
 #include "core/Shader.h"
 #include "core/Uniforms.h"
 #include "core/UnitQuad.h"
-#include "demo/BeatClock.h"
-#include "demo/MusicStream.h"
+#include "music/BeatClock.h"
+#include "music/MusicStream.h"
 #include "platform/AudioOutput.h"
 #include "scenes/BallerinaScene.h"
 #include "scenes/FallingScene.h"
@@ -87,9 +87,7 @@ void DemoOne::Startup()
     model = glm::scale(model, glm::vec3(2.5f));
     SetUniform(shader.ID, "model", model);
     SetUniform(shader.ID, "alpha", 1.0f);
-    glBindVertexArray(quad.vao);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    glBindVertexArray(0);
+    quad.Draw();
 }
 
 void DemoOne::Load()

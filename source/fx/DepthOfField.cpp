@@ -37,9 +37,7 @@ void DepthOfField::Apply(GLuint colorImage, GLuint depthImage, GLuint blurImage,
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, blurImage);
 
-    glBindVertexArray(quad.vao);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    glBindVertexArray(0);
+    quad.Draw();
 
     // Unbind the extra inputs so later passes that only set unit 0 cannot sample them by accident.
     glActiveTexture(GL_TEXTURE1);

@@ -46,9 +46,7 @@ void GaussianBlur::Apply(unsigned int passes, GLuint source)
         SetUniform(shader.ID, "horizontal", horizontal ? 1 : 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, firstIteration ? source : pingpongTexture[horizontal ? 0 : 1]);
-        glBindVertexArray(quad.vao);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
-        glBindVertexArray(0);
+        quad.Draw();
         horizontal = !horizontal;
         firstIteration = false;
     }

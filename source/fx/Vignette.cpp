@@ -27,9 +27,7 @@ void Vignette::Apply(GLuint source, float amount, float size)
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source);
 
-    glBindVertexArray(quad.vao);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    glBindVertexArray(0);
+    quad.Draw();
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

@@ -1,8 +1,11 @@
 #include "scenes/IntroScene.h"
 
+#include "core/Angles.h"
+#include "core/ScreenPass.h"
 #include "core/TextureLoaders.h"
+#include "core/TextureUnits.h"
 #include "core/Uniforms.h"
-#include "demo/MusicStream.h"
+#include "music/MusicStream.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -11,27 +14,6 @@
 
 namespace QuillonGL
 {
-
-namespace
-{
-
-// Degrees to radians with the single-precision factor the show uses everywhere.
-constexpr float degreesToRadians = 0.0174532924f;
-
-void BindTexture2D(unsigned int unit, unsigned int texture)
-{
-    glActiveTexture(GL_TEXTURE0 + unit);
-    glBindTexture(GL_TEXTURE_2D, texture);
-}
-
-template <typename Quad> void DrawQuad(const Quad& quad)
-{
-    glBindVertexArray(quad.vao);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    glBindVertexArray(0);
-}
-
-} // namespace
 
 IntroScene::~IntroScene() {}
 
@@ -285,17 +267,15 @@ void IntroScene::Render()
     glDisable(GL_DEPTH_TEST);
     glUseProgram(screenShader.ID);
     BindTexture2D(0, sphereMapTexture.id);
-    DrawQuad(screenQuad);
+    screenQuad.Draw();
     glEnable(GL_DEPTH_TEST);
     glClear(GL_DEPTH_BUFFER_BIT);
 
     glUseProgram(sphereShader.ID);
     SetUniform(sphereShader.ID, "skybox", 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, skybox);
+    BindCubeMap(0, skybox);
     SetUniform(sphereShader.ID, "skybox2", 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    BindCubeMap(1, 0);
     SetUniform(sphereShader.ID, "view", camera.view);
     SetUniform(sphereShader.ID, "projection", camera.projection);
     SetUniform(sphereShader.ID, "lightPos", lightPosition);
@@ -318,7 +298,7 @@ void IntroScene::Render()
             SetUniform(uiShader.ID, "model", BarModel(i, h, mirrored));
             SetUniform(uiShader.ID, "alpha", barsAlpha);
             BindTexture2D(0, barTexture.id);
-            DrawQuad(unitQuad);
+            unitQuad.Draw();
         }
     }
 
@@ -352,20 +332,14 @@ void IntroScene::Render()
         BindTexture2D(0, circleTexture.id);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        DrawQuad(unitQuad);
+        unitQuad.Draw();
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     bloom.Apply(colorTarget.colorTexture);
     vignette.Apply(bloom.target.colorTexture, 0.8f, 0.2f);
 
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_DEPTH_TEST);
-    glUseProgram(screenShader.ID);
-    SetUniform(screenShader.ID, "fadeAmount", fadeIn);
-    BindTexture2D(0, vignette.target.colorTexture);
-    DrawQuad(screenQuad);
+    DrawToScreen(screenShader, screenQuad, vignette.target.colorTexture, fadeIn);
 }
 
 void IntroScene::OnResize(int width, int height)

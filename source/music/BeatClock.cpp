@@ -1,4 +1,4 @@
-#include "demo/BeatClock.h"
+#include "music/BeatClock.h"
 
 namespace QuillonGL
 {

@@ -1,0 +1,23 @@
+#include "core/ScreenPass.h"
+
+#include "core/TextureUnits.h"
+#include "core/Uniforms.h"
+
+#include <epoxy/gl.h>
+
+namespace QuillonGL
+{
+
+void DrawToScreen(const Shader& screenShader, const ScreenQuad& quad, unsigned int picture, float fadeAmount)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(screenShader.ID);
+    SetUniform(screenShader.ID, "fadeAmount", fadeAmount);
+    BindTexture2D(0, picture);
+    quad.Draw();
+}
+
+} // namespace QuillonGL
