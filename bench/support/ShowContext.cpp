@@ -1,0 +1,76 @@
+#include "support/ShowContext.h"
+
+#include "core/Framebuffer.h"
+#include "core/HiddenWindow.h"
+#include "fx/GaussianBlur.h"
+
+#include <GLFW/glfw3.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace QuillonGL::Bench
+{
+
+bool ShowContextReady(benchmark::State& state)
+{
+    static GLFWwindow* window = glfwInit() ? OpenHiddenWindow(showWidth, showHeight, "bench", 4) : nullptr;
+    if (window == nullptr)
+    {
+        state.SkipWithError("no GL 4.3 core context (is there a display?)");
+        return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, showWidth, showHeight);
+    return true;
+}
+
+double BlurPassSeconds()
+{
+    static const double seconds = []
+    {
+        GaussianBlur blur;
+        blur.Init(showWidth, showHeight);
+        Framebuffer source;
+        source.Init(showWidth, showHeight, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
+        blur.Apply(1, source.colorTexture);
+        glFinish();
+        std::vector<double> passes;
+        for (int i = 0; i < 9; ++i)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            blur.Apply(1, source.colorTexture);
+            glFinish();
+            passes.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::nth_element(passes.begin(), passes.begin() + 4, passes.end());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, showWidth, showHeight);
+        return passes[4];
+    }();
+    return seconds;
+}
+
+double TimeFrames(benchmark::State& state, const std::function<void()>& frame)
+{
+    const auto start = std::chrono::steady_clock::now();
+    long long frames = 0;
+    for (auto _ : state)
+    {
+        frame();
+        glFinish();
+        ++frames;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return frames > 0 ? seconds / static_cast<double>(frames) : 0.0;
+}
+
+void ReportFrame(benchmark::State& state, double secondsPerFrame, double drawCalls)
+{
+    state.counters["passEquivalents"] = secondsPerFrame / BlurPassSeconds();
+    state.counters["drawCalls"] = drawCalls;
+}
+
+} // namespace QuillonGL::Bench
