@@ -340,7 +340,9 @@ TEST_F(IntroSceneGL, FirstFrameIsBlackAndAtTwentySecondsTheDarkSphereSitsAmongLi
     const Frame later = Draw(scene);
     // The sphere (scale 1 at the origin, eight units away) covers the middle of the picture.
     EXPECT_LT(later.Brightest(width / 2 - 4, height / 2 + 3, width / 2 + 4, height / 2 + 8), 40);
-    EXPECT_GT(later.LitPixels(60), width * height / 10) << "background, bars and title are lit";
+    EXPECT_GT(later.LitPixels(60), width * height / 20) << "background, bars and title are lit";
+    // The lettering stands in the upper left corner, clear of the sphere, the ring and the logo.
+    EXPECT_GT(later.Brightest(width / 16, height - height / 6, width / 3, height - height / 24), 150);
     EXPECT_EQ(FirstGLError(), 0u);
 }
 

@@ -14,10 +14,10 @@ uniform sampler2D titleTexture;
 
 out vec4 PointColour;
 
-// Sprite diameter in pixels at the show's 1080 lines (the points lie about 7 pixels apart there), and the
+// Sprite diameter in pixels at the show's 1080 lines (the points lie about 4.7 pixels apart there), and the
 // drift in the plane's own units (the model matrix stretches it).
-const float pointSize = 9.0;
-const float drift = 0.0025;
+const float pointSize = 7.0;
+const float drift = 0.0008;
 
 float Hash(vec2 p)
 {

@@ -202,8 +202,9 @@ Mesh TitlePlane()
 {
     Mesh mesh;
     mesh.pointsOnly = true;
-    // The intro stretches the plane to 32 x 20, so these counts space the points evenly.
-    const int columns = 256, rows = 160;
+    // The intro stretches the plane to 32 x 20, so these counts space the points evenly; dense enough that
+    // lettering a fifth of the screen wide still reads as letters.
+    const int columns = 384, rows = 240;
     for (int j = 0; j < rows; ++j)
         for (int i = 0; i < columns; ++i)
         {

@@ -636,11 +636,13 @@ std::vector<std::string> Pictures::Generate(const std::string& dataDir)
                                    fonts.light.DrawCentred(m, "follow", 512, 440, 80, 6);
                                    fonts.serifBold.DrawCentred(m, "THE PULSE", 512, 600, 150, 6);
                                }));
+    // The intro's title plane fills the screen; the sphere, the ring and the logo take its middle for most
+    // of the scene, so the lettering stands in the upper left corner, clear of them.
     run("text2.png", TitleText(d + "text2.png", 1024, 640,
                                [&](Image& m)
                                {
-                                   fonts.light.DrawCentred(m, "halcyon presents", 512, 230, 54, 4);
-                                   fonts.serifBold.DrawCentred(m, "EMBERFALL", 512, 400, 150, 4);
+                                   fonts.sans.Draw(m, "halcyon presents", 12, 44, 28, 3);
+                                   fonts.serifBold.Draw(m, "EMBERFALL", 10, 92, 46, 1);
                                }));
     run("w.jpg", Bar(d + "w.jpg"));
     run("ringDiffuse.jpg / ringNormal.jpg", RingMaps(d + "ringDiffuse.jpg", d + "ringNormal.jpg"));
