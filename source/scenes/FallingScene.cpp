@@ -295,7 +295,7 @@ void FallingScene::DrawGeometry(const Shader& program)
     DrawTunnel();
 }
 
-void FallingScene::Render()
+void FallingScene::CaptureEnvironment()
 {
     // The rings and tunnel as the camera sees them, through a wide lens, into every face of the cube map
     // the sphere mirrors. Each face gets the same view: the sphere only needs something of its
@@ -323,6 +323,11 @@ void FallingScene::Render()
     camera.Update(0.0f);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
+}
+
+void FallingScene::Render()
+{
+    CaptureEnvironment();
 
     // Depth pre-pass.
     glBindFramebuffer(GL_FRAMEBUFFER, depthTarget.fbo);

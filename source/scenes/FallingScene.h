@@ -43,6 +43,9 @@ public:
     // pair included, so a pair falls below zero (invisible) once the phase has moved on.
     void LightBeamPair();
     void FadeBeams();
+    // The rings and tunnel into all six faces of `envMap`, then the camera, framebuffer 0 and the window's
+    // viewport restored.
+    void CaptureEnvironment();
     glm::mat4 RingModel(size_t i) const;
     glm::mat4 TunnelModel() const;
 
