@@ -6,6 +6,7 @@
 
 #include "support/GLFixture.h"
 #include "support/OutputCapture.h"
+#include "support/SceneFrames.h"
 
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
@@ -18,19 +19,13 @@ using namespace QuillonGL;
 using QuillonGL::Testing::CaptureStdout;
 using QuillonGL::Testing::FirstGLError;
 using QuillonGL::Testing::GLTest;
-using QuillonGL::Testing::ReadPixels;
+using QuillonGL::Testing::Picture;
+using QuillonGL::Testing::RunUntil;
 
 namespace
 {
 
-constexpr float frame = 1.0f / 60.0f;
-
-// Updates at 60 frames a second until the scene's clock reaches `until`.
-void RunUntil(FallingScene& scene, float until)
-{
-    while (scene.time + 0.5f * frame < until)
-        scene.Update(frame);
-}
+constexpr float frame = QuillonGL::Testing::sceneFrame;
 
 // The scene as Init leaves it, for the parts of Update that need no GL: the rings and the cameras.
 void PlaceLikeInit(FallingScene& scene)
@@ -253,29 +248,6 @@ class FallingSceneGL : public GLTest
 {
 };
 
-struct Frame
-{
-    std::vector<uint8_t> rgba;
-    int width;
-    int height;
-    int Brightest(int x0, int y0, int x1, int y1) const
-    {
-        int best = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                for (int c = 0; c < 3; ++c)
-                    best = std::max(best, int(rgba[(size_t(y) * width + x) * 4 + c]));
-        return best;
-    }
-    int LitPixels(int threshold) const
-    {
-        int lit = 0;
-        for (size_t i = 0; i < rgba.size(); i += 4)
-            lit += std::max({rgba[i], rgba[i + 1], rgba[i + 2]}) > threshold ? 1 : 0;
-        return lit;
-    }
-};
-
 TEST_F(FallingSceneGL, InitLoadsEverythingAndPlacesRingsCamerasAndParticles)
 {
     MusicStream music;
@@ -335,7 +307,7 @@ TEST_F(FallingSceneGL, FrameShowsTheDarkSphereAmongLitPixelsAndEveryCubeFaceHold
     // Three seconds in, the nearest rings have risen into view around the sphere.
     RunUntil(scene, 3.0f);
     scene.Render();
-    const Frame picture{ReadPixels(0, 0, width, height), width, height};
+    const Picture picture;
     EXPECT_EQ(FirstGLError(), 0u);
 
     // The camera has glided up and to the left, looking down at the sphere in the middle of the picture.
@@ -354,7 +326,7 @@ TEST_F(FallingSceneGL, FrameShowsTheDarkSphereAmongLitPixelsAndEveryCubeFaceHold
     // Late in the scene the picture fades: at 43 s three quarters of the way to black.
     RunUntil(scene, 43.0f);
     scene.Render();
-    const Frame faded{ReadPixels(0, 0, width, height), width, height};
+    const Picture faded;
     EXPECT_LT(faded.Brightest(0, 0, width, height), 256 / 4 + 2);
 }
 

@@ -243,26 +243,25 @@ void FallingScene::FadeBeams()
         alpha -= deltaTime;
 }
 
+void FallingScene::UseLitProgram(const Shader& program, const glm::mat4& model)
+{
+    glUseProgram(program.ID);
+    SetUniform(program.ID, "view", camera.view);
+    SetUniform(program.ID, "projection", camera.projection);
+    SetUniform(program.ID, "model", model);
+    SetUniform(program.ID, "lightPos", lightPosition);
+    SetUniform(program.ID, "viewPos", camera.position);
+}
+
 void FallingScene::DrawRings()
 {
     for (size_t i = 0; i < rings.size(); ++i)
     {
         const glm::mat4 model = RingModel(i);
-        glUseProgram(ringShader.ID);
-        SetUniform(ringShader.ID, "view", camera.view);
-        SetUniform(ringShader.ID, "projection", camera.projection);
-        SetUniform(ringShader.ID, "model", model);
-        SetUniform(ringShader.ID, "lightPos", lightPosition);
-        SetUniform(ringShader.ID, "viewPos", camera.position);
+        UseLitProgram(ringShader, model);
         BindTexture2D(0, sphereMapTexture.id);
         ringModel.Draw(ringShader, true);
-
-        glUseProgram(textShader.ID);
-        SetUniform(textShader.ID, "view", camera.view);
-        SetUniform(textShader.ID, "projection", camera.projection);
-        SetUniform(textShader.ID, "model", model);
-        SetUniform(textShader.ID, "lightPos", lightPosition);
-        SetUniform(textShader.ID, "viewPos", camera.position);
+        UseLitProgram(textShader, model);
         ringGlowModel.Draw(textShader, true);
     }
 }

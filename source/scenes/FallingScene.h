@@ -107,6 +107,8 @@ private:
     // The sphere in `program` (already current), then the rings, their glows and the tunnel in their own
     // programs, all with the camera's current view and projection.
     void DrawGeometry(const Shader& program);
+    // Makes `program` current with the camera's matrices, the light and `model`.
+    void UseLitProgram(const Shader& program, const glm::mat4& model);
     void DrawRings();
     void DrawTunnel();
     // Spectrum bin `bin`, or silence before the scene has its music record.
