@@ -229,7 +229,7 @@ TEST(AssetModels, ImportWithTheShowsFlagsIntoSaneShapes)
         {"s5.obj", 300, 0.3f, 2.0f, true},
         {"ring.obj", 1000, 5.8f, 7.0f, false},
         {"ring2.obj", 1000, 5.8f, 7.0f, false},
-        {"ring2Glow.obj", 1000, 5.8f, 7.0f, false},
+        {"ring2Glow.obj", 1000, 5.5f, 6.0f, false}, // a strip inside the ring
         {"tunnel.obj", 1000, 100.0f, 200.0f, false},
         {"halcyon.obj", 1000, 3.0f, 8.0f, true},
         {"hello.obj", 500, 0.8f, 4.0f, true},

@@ -5,6 +5,7 @@
 
 #include "support/GLFixture.h"
 #include "support/OutputCapture.h"
+#include "support/SceneFrames.h"
 
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
@@ -19,19 +20,13 @@ using namespace QuillonGL;
 using QuillonGL::Testing::CaptureStdout;
 using QuillonGL::Testing::FirstGLError;
 using QuillonGL::Testing::GLTest;
-using QuillonGL::Testing::ReadPixels;
+using QuillonGL::Testing::Picture;
+using QuillonGL::Testing::RunUntil;
 
 namespace
 {
 
-constexpr float frame = 1.0f / 60.0f;
-
-// Updates at 60 frames a second until the scene's clock reaches `until`.
-void RunUntil(IntroScene& scene, float until)
-{
-    while (scene.time + 0.5f * frame < until)
-        scene.Update(frame);
-}
+constexpr float frame = QuillonGL::Testing::sceneFrame;
 
 // The music the way the scene sees it: only the bins named here are non-zero.
 MusicStream Spectrum(std::map<int, float> bins)
@@ -299,31 +294,10 @@ TEST_F(IntroSceneGL, ColourTargetIsHalfFloatAtInitAndFixedPointAfterAResize)
     EXPECT_EQ(FirstGLError(), 0u);
 }
 
-struct Frame
-{
-    std::vector<uint8_t> rgba;
-    int Brightest(int x0, int y0, int x1, int y1) const
-    {
-        int best = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                for (int c = 0; c < 3; ++c)
-                    best = std::max(best, int(rgba[(size_t(y) * GLTest::width + x) * 4 + c]));
-        return best;
-    }
-    int LitPixels(int threshold) const
-    {
-        int lit = 0;
-        for (size_t i = 0; i < rgba.size(); i += 4)
-            lit += std::max({rgba[i], rgba[i + 1], rgba[i + 2]}) > threshold ? 1 : 0;
-        return lit;
-    }
-};
-
-Frame Draw(IntroScene& scene)
+Picture Draw(IntroScene& scene)
 {
     scene.Render();
-    return Frame{ReadPixels(0, 0, GLTest::width, GLTest::height)};
+    return Picture{};
 }
 
 TEST_F(IntroSceneGL, FirstFrameIsBlackAndAtTwentySecondsTheDarkSphereSitsAmongLitPixels)
@@ -333,11 +307,11 @@ TEST_F(IntroSceneGL, FirstFrameIsBlackAndAtTwentySecondsTheDarkSphereSitsAmongLi
     EXPECT_EQ(CaptureStdout([&] { scene.Init(width, height, &music, nullptr); }), "")
         << "every file of the scene loads and every program links";
 
-    const Frame first = Draw(scene);
+    const Picture first = Draw(scene);
     EXPECT_EQ(first.Brightest(0, 0, width, height), 0) << "scene time 0 is fully faded out";
 
     RunUntil(scene, 20.0f);
-    const Frame later = Draw(scene);
+    const Picture later = Draw(scene);
     // The sphere (scale 1 at the origin, eight units away) covers the middle of the picture.
     EXPECT_LT(later.Brightest(width / 2 - 4, height / 2 + 3, width / 2 + 4, height / 2 + 8), 40);
     EXPECT_GT(later.LitPixels(60), width * height / 20) << "background, bars and title are lit";

@@ -32,6 +32,8 @@ void main()
     colour += vec3(0.9) * highlight;
     // The flash can be several times full scale on a loud beat: it lights the rim hardest and only tints
     // the face, so the sphere stays a dark disc with a glowing edge rather than turning into a lamp.
-    colour += flashColor * (0.03 + 0.6 * fresnel);
+    // A very loud passage (tens of times full scale) is eased off so the face still shows its mirror.
+    float loudness = max(flashColor.r, max(flashColor.g, flashColor.b));
+    colour += flashColor * (0.03 + 0.6 * fresnel) / (1.0 + 0.1 * loudness);
     FragColor = vec4(colour, 1.0);
 }

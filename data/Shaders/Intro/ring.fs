@@ -19,6 +19,11 @@ const vec3 metal = vec3(0.55, 0.57, 0.62);
 
 vec3 SurfaceNormal()
 {
+    // Grooves finer than about two pixels fade out flat instead of beating into moire where the surface
+    // runs away from the eye (a long tunnel, a ring passing close); measured before any branch, where
+    // derivatives are defined.
+    float groove = TexCoords.y * 900.0;
+    float resolved = clamp(1.0 - fwidth(groove) / 3.14159, 0.0, 1.0);
     vec3 n = normalize(Normal);
     vec3 t = Tangent - n * dot(Tangent, n);
     if (dot(t, t) < 1e-8)
@@ -28,8 +33,7 @@ vec3 SurfaceNormal()
     // A unit without a picture reads black; the ring then gets fine lathe grooves of its own instead
     // of a normal that points nowhere.
     vec3 texel = texture(ringNormalMap, TexCoords).rgb;
-    vec3 local = dot(texel, texel) > 0.01 ? texel * 2.0 - 1.0
-                                          : vec3(0.12 * sin(TexCoords.y * 900.0), 0.0, 1.0);
+    vec3 local = dot(texel, texel) > 0.01 ? texel * 2.0 - 1.0 : vec3(0.12 * resolved * sin(groove), 0.0, 1.0);
     return normalize(mat3(t, b, n) * local);
 }
 

@@ -91,7 +91,7 @@ struct RingStyle
     float radius = 3.0f, halfWidth = 0.14f, halfHeight = 0.32f;
     int studs = 24;           // raised studs around the outer face
     int notches = 0;          // crenellations along the top and bottom rims
-    float inflate = 0.0f;     // the glow shell: the plain band grown outward
+    bool plain = false;       // a bare band: no studs, grooves or crenellations
     bool facesViewer = false; // axis along z instead of y
 };
 
@@ -104,9 +104,9 @@ Mesh Ring(const RingStyle& style)
         // A rounded rectangle (superellipse) section.
         float rc = (c < 0 ? -1.0f : 1.0f) * std::pow(std::fabs(c), 0.5f);
         float ys = (s < 0 ? -1.0f : 1.0f) * std::pow(std::fabs(s), 0.5f);
-        float a = style.halfWidth + style.inflate, b = style.halfHeight + style.inflate;
+        float a = style.halfWidth, b = style.halfHeight;
         float r = style.radius + a * rc, y = b * ys;
-        if (style.inflate == 0.0f)
+        if (!style.plain)
         {
             float outer = std::max(0.0f, c);
             float cell = theta * style.studs / (2 * pi);
@@ -125,9 +125,9 @@ Mesh Ring(const RingStyle& style)
             return glm::vec3(r * std::sin(theta), r * std::cos(theta), y);
         return glm::vec3(r * std::sin(theta), y, r * std::cos(theta));
     };
-    int around = style.inflate > 0 ? 96 : 192;
-    Mesh mesh = Shapes::Grid(surface, around, style.inflate > 0 ? 24 : 36, true, glm::vec2(0.0f),
-                             glm::vec2(6.0f, 1.0f));
+    int around = style.plain ? 96 : 192;
+    Mesh mesh =
+        Shapes::Grid(surface, around, style.plain ? 8 : 36, true, glm::vec2(0.0f), glm::vec2(6.0f, 1.0f));
     OrientOutward(mesh);
     return mesh;
 }
@@ -141,12 +141,14 @@ Mesh Tunnel()
     {
         float theta = u * 2 * pi, y = v * length;
         float rib = std::fmod(y, 4.0f) / 4.0f;
-        float r = radius - 0.6f * std::exp(-std::pow((rib - 0.5f) / 0.09f, 2.0f));
+        float r = radius - 0.6f * std::exp(-std::pow((rib - 0.5f) / 0.12f, 2.0f));
         float strut = std::cos(theta * 8.0f);
         r -= 0.25f * std::pow(std::max(0.0f, strut), 24.0f);
         return glm::vec3(r * std::cos(theta), y, -r * std::sin(theta));
     };
-    Mesh mesh = Shapes::Grid(surface, 48, 160, true, glm::vec2(0.0f), glm::vec2(2.0f, 16.0f));
+    // Fine enough along the pipe to round every rib and around it to keep the struts from faceting: the
+    // camera flies through it.
+    Mesh mesh = Shapes::Grid(surface, 96, 480, true, glm::vec2(0.0f), glm::vec2(2.0f, 16.0f));
     // Normals face the axis, where the camera is.
     if (glm::dot(mesh.normals[0], mesh.positions[0] - glm::vec3(0, mesh.positions[0].y, 0)) > 0)
         mesh.FlipWinding();
@@ -543,8 +545,13 @@ std::vector<std::string> Models::Generate(const std::string& dataDir)
     ring2.studs = 36;
     ring2.notches = 48;
     write("ring2.obj", Ring(ring2));
+    // The glow: a thin pale strip set into the ring's inner face at mid-height, the face the camera sees
+    // from inside the shaft; a shell around the whole ring would hide the metal and its studs.
     RingStyle glow = ring2;
-    glow.inflate = 0.08f;
+    glow.plain = true;
+    glow.radius = ring2.radius - ring2.halfWidth - 0.015f;
+    glow.halfWidth = 0.03f;
+    glow.halfHeight = 0.05f;
     write("ring2Glow.obj", Ring(glow));
     write("tunnel.obj", Tunnel());
 
