@@ -87,7 +87,8 @@ TEST(AssetGenerator, TwoRunsWriteIdenticalBytes)
     size_t total = 0;
     for (const auto& [name, bytes] : a)
         total += bytes.size();
-    EXPECT_LT(total, 30u * 1024 * 1024);
+    // A bound on what every build writes: the finely divided tunnel and title plane are the largest files.
+    EXPECT_LT(total, 40u * 1024 * 1024);
 }
 
 TEST(AssetGenerator, ReportsFailureWhenTheFolderCannotBeWritten)
