@@ -4,6 +4,7 @@
 #include "core/ScreenPass.h"
 #include "core/TextureLoaders.h"
 #include "core/TextureUnits.h"
+#include "core/TitleCloud.h"
 #include "core/Uniforms.h"
 #include "music/MusicStream.h"
 
@@ -79,7 +80,7 @@ void IntroScene::Init(int width, int height, MusicStream* music, BeatClock* beat
 
 float IntroScene::Bin(int bin) const
 {
-    return music != nullptr ? music->spectrum[bin] : 0.0f;
+    return SpectrumBin(music, bin);
 }
 
 void IntroScene::Update(float dt)
@@ -304,22 +305,11 @@ void IntroScene::Render()
 
     if (showTitle)
     {
-        glUseProgram(titleShader.ID);
-        SetUniform(titleShader.ID, "view", camera.view);
-        SetUniform(titleShader.ID, "projection", camera.projection);
-        SetUniform(titleShader.ID, "time", time);
-        glPointSize(30.0f);
-        glEnable(GL_PROGRAM_POINT_SIZE);
         glm::mat4 title(1.0f);
         title = glm::translate(title, glm::vec3(0.0f, 0.0f, -10.0f));
         title = glm::scale(title, glm::vec3(32.0f, 20.0f, 20.0f));
-        SetUniform(titleShader.ID, "model", title);
-        SetUniform(titleShader.ID, "alpha", static_cast<float>(1.0 - static_cast<double>(fadeIn)));
-        BindTexture2D(0, titleTexture.id);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        titleModel.drawAsPoints = true;
-        titleModel.Draw(titleShader, false);
+        DrawTitleCloud(titleShader, titleModel, camera, time, title,
+                       static_cast<float>(1.0 - static_cast<double>(fadeIn)), titleTexture.id, false);
 
         glUseProgram(uiShader.ID);
         SetUniform(uiShader.ID, "view", camera.view);

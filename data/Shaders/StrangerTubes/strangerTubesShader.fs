@@ -1,57 +1,59 @@
 #version 430 core
-// A glowing tube: a dark glassy body lit by "lightPos", an inner glow in "pulseColor" that is strongest
-// at the silhouette, and a hot spot around "sizePos" (the pulse, in the tube's own coordinates) that
-// burns towards white. "pulseColor" carries both the colour and the strength: black leaves only the body.
+// A glowing tube: a dark glassy body lit by "lightPos" with a faint light of its own, an inner glow in
+// "pulseColor" that is strongest at the silhouette, and a hot spot around "sizePos" (the pulse, in the
+// tube's own coordinates) that burns towards white. "pulseColor" carries both colour and strength.
 out vec4 FragColor;
 
 in vec3 FragPos;
 in vec3 LocalPos;
 in vec3 Normal;
-in float RingAngle;
 
 uniform vec3 sizePos;
 uniform vec3 pulseColor;
 uniform vec3 lightPos[1];
 uniform vec3 viewPos;
 
-// The callers send colours of about 0.1 to 1.5; this lifts them to light that blooms.
-const float glowGain = 2.2;
 // The pulse's hot core and its wider halo, in the tube's own units.
 const float coreRadius = 0.9;
 const float haloLength = 2.6;
 
+// Callers send colours from a few hundredths (a quiet spectrum band) to about 1.5 (a loud pulse); this
+// curve lets the quiet end still show while the loud end blooms without burning the tube white.
+vec3 Glow(vec3 c)
+{
+    return 1.6 * (1.0 - exp(-4.0 * max(c, vec3(0.0))));
+}
+
 void main()
 {
     // Ring directions shrink where the path turns; only their direction matters for the light.
-    vec3 n = Normal;
-    n = dot(n, n) > 1e-10 ? normalize(n) : vec3(0.0, 0.0, 1.0);
+    vec3 n = dot(Normal, Normal) > 1e-12 ? normalize(Normal) : vec3(0.0, 0.0, 1.0);
     vec3 v = normalize(viewPos - FragPos);
-    // The strip is seen from inside at its far edge: light the side that faces the eye.
+    // Where the strip is seen from inside, light the side that faces the eye.
     if (dot(n, v) < 0.0)
         n = -n;
     vec3 l = normalize(lightPos[0] - FragPos);
     vec3 h = normalize(l + v);
 
     float facing = max(dot(n, v), 0.0);
-    float rim = pow(1.0 - facing, 2.2);
+    float rim = pow(1.0 - facing, 2.0);
     float diffuse = max(dot(n, l), 0.0);
     float highlight = pow(max(dot(n, h), 0.0), 60.0);
 
-    vec3 glow = max(pulseColor, vec3(0.0)) * glowGain;
+    vec3 glow = Glow(pulseColor);
 
-    // Faint lengthwise ribs so a tube with no glow still reads as round.
-    float ribs = 0.85 + 0.15 * cos(RingAngle * 6.0);
+    vec3 colour = vec3(0.02, 0.025, 0.05) + vec3(0.16, 0.17, 0.24) * diffuse;
+    colour += vec3(0.05, 0.07, 0.16) * rim;
+    colour += vec3(0.75, 0.78, 0.9) * highlight;
+    colour += glow * (0.12 + 0.8 * rim);
 
-    vec3 colour = vec3(0.012, 0.016, 0.03) + vec3(0.10, 0.12, 0.18) * diffuse * ribs;
-    colour += vec3(0.7, 0.75, 0.85) * highlight;
-    colour += glow * (0.18 + 0.95 * rim) * ribs;
-
+    // The hot spot grows with the square of the glow, so a parked head on a quiet tube barely shows.
     float d = distance(LocalPos, sizePos);
     float core = exp(-(d * d) / (coreRadius * coreRadius));
     float halo = exp(-d / haloLength);
-    float strength = max(max(glow.r, glow.g), glow.b);
-    colour += glow * (1.6 * core + 0.45 * halo);
-    colour += vec3(1.0) * core * min(strength, 1.0) * 0.6;
+    float strength = max(max(glow.r, glow.g), glow.b) / 1.6;
+    colour += glow * strength * (2.2 * core + 0.6 * halo);
+    colour += vec3(1.0) * core * strength * strength;
 
     FragColor = vec4(colour, 1.0);
 }

@@ -18,7 +18,7 @@ out float Heat;
 
 // Sprite diameter in pixels at the show's 1080 lines, and how far (in the plane's own units, which the
 // model matrix stretches) a point has drifted once the flash is gone.
-const float pointSize = 11.0;
+const float pointSize = 21.0;
 const float scatter = 0.02;
 
 float Hash(vec2 p)
