@@ -146,6 +146,12 @@ void TubeScene::UpdateTube(TubeMesh& tube, const Shader& shader, float& pulseHea
     tube.UpdateBuffer();
 }
 
+void TubeScene::UpdateTubes(float dt)
+{
+    UpdateTube(tubeA, tubeShaderA, pulseHeadA, pulseA, 0.0f, 16, dt);
+    UpdateTube(tubeB, tubeShaderB, pulseHeadB, pulseB, lagB, 14, dt);
+}
+
 void TubeScene::Update(float dt)
 {
     time += dt;
@@ -166,8 +172,7 @@ void TubeScene::Update(float dt)
     fade += s < 19.5f ? -dt : dt;
     fade = std::clamp(fade, 0.0f, 1.0f);
 
-    UpdateTube(tubeA, tubeShaderA, pulseHeadA, pulseA, 0.0f, 16, dt);
-    UpdateTube(tubeB, tubeShaderB, pulseHeadB, pulseB, lagB, 14, dt);
+    UpdateTubes(dt);
 
     camera.Update(dt);
 

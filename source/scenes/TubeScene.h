@@ -39,6 +39,9 @@ public:
     static float AdvancePulseHead(float head, float strength, float dt);
     // The tube program's "pulseColor" for a spectrum band and a pulse strength.
     static glm::vec3 PulseColor(float band, float pulse);
+    // Both tubes moved along the coil at the current `time`, pulse heads advanced by dt, their programs'
+    // pulse uniforms set and their buffers refilled: the per-frame tube work of Update.
+    void UpdateTubes(float dt);
 
     float fade = 1.0f;
     float pulseA = 0.0f;
