@@ -6,6 +6,8 @@
 
 #include "support/GLFixture.h"
 #include "support/OutputCapture.h"
+#include "support/Picture.h"
+#include "support/Programs.h"
 
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
@@ -18,9 +20,11 @@
 
 using namespace QuillonGL;
 using QuillonGL::Testing::CaptureStdout;
+using QuillonGL::Testing::ExpectProgramsBuildSilently;
 using QuillonGL::Testing::FirstGLError;
 using QuillonGL::Testing::GLTest;
-using QuillonGL::Testing::ReadPixels;
+using QuillonGL::Testing::Picture;
+using QuillonGL::Testing::ReadPicture;
 
 namespace
 {
@@ -108,36 +112,28 @@ TEST(TubeScenePulse, HeadsRunThreeUnitsPerSecondPerStrengthAndWrapPastTwoPi)
 class TubeSceneGL : public GLTest
 {
 protected:
-    // A scene initialised at the fixture's size, silent on standard output (every file loads, every
-    // program links), with the given music and beat clock.
-    std::unique_ptr<TubeScene> MakeScene(MusicStream* music, BeatClock* beat)
+    // A scene initialised at the fixture's size with this test's music and beat clock, silent on standard
+    // output (every file loads, every program links).
+    std::unique_ptr<TubeScene> MakeScene()
     {
         auto scene = std::make_unique<TubeScene>();
-        EXPECT_EQ(CaptureStdout([&] { scene->Init(width, height, music, beat); }), "");
+        EXPECT_EQ(CaptureStdout([&] { scene->Init(width, height, &music, &beat); }), "");
         return scene;
     }
+
+    MusicStream music = Music();
+    BeatClock beat;
 };
 
 TEST_F(TubeSceneGL, ProgramsBuildWithoutAnyReport)
 {
-    for (const char* stem :
-         {"data/Shaders/StrangerTubes/strangerTubesShader", "data/Shaders/StrangerTubes/testPo"})
-    {
-        SCOPED_TRACE(stem);
-        const std::string vs = std::string(stem) + ".vs";
-        const std::string fs = std::string(stem) + ".fs";
-        unsigned int id = 0;
-        EXPECT_EQ(CaptureStdout([&] { id = Shader(vs.c_str(), fs.c_str()).ID; }), "");
-        GLint linked = 0;
-        glGetProgramiv(id, GL_LINK_STATUS, &linked);
-        EXPECT_EQ(linked, GL_TRUE);
-    }
+    ExpectProgramsBuildSilently(
+        {"data/Shaders/StrangerTubes/strangerTubesShader", "data/Shaders/StrangerTubes/testPo"});
 }
 
 TEST_F(TubeSceneGL, InitBuildsTwoTubesOfTheirOwnShapeInTwoProgramsAndTheHandSetPollen)
 {
-    MusicStream music = Music();
-    auto scene = MakeScene(&music, nullptr);
+    auto scene = MakeScene();
     EXPECT_EQ(scene->nearPlane, 1.0f);
     EXPECT_EQ(scene->farPlane, 1000.0f);
     EXPECT_EQ(scene->fade, 1.0f);
@@ -173,10 +169,8 @@ TEST_F(TubeSceneGL, InitBuildsTwoTubesOfTheirOwnShapeInTwoProgramsAndTheHandSetP
 // first update, and a frame without one lights nothing.
 TEST_F(TubeSceneGL, HalfStepsLightTheTubesInTurnStartingWithAStaleOne)
 {
-    MusicStream music = Music();
-    BeatClock beat;
     beat.halfBeatFlag = true; // left over from the scene before
-    auto scene = MakeScene(&music, &beat);
+    auto scene = MakeScene();
     struct Step
     {
         bool halfStep;
@@ -204,9 +198,7 @@ TEST_F(TubeSceneGL, HalfStepsLightTheTubesInTurnStartingWithAStaleOne)
 // band and strength.
 TEST_F(TubeSceneGL, EachProgramGetsItsTubesPulsePositionAndColour)
 {
-    MusicStream music = Music();
-    BeatClock beat;
-    auto scene = MakeScene(&music, &beat);
+    auto scene = MakeScene();
     beat.halfBeatFlag = true;
     scene->Update(frame); // lights B
     for (int i = 0; i < 20; ++i)
@@ -234,9 +226,7 @@ TEST_F(TubeSceneGL, EachProgramGetsItsTubesPulsePositionAndColour)
 // a head that passes the end of its tube starts again at the beginning.
 TEST_F(TubeSceneGL, APulseFadesInFourThirdsOfASecondAndItsHeadWrapsAtTheEnd)
 {
-    MusicStream music = Music();
-    BeatClock beat;
-    auto scene = MakeScene(&music, &beat);
+    auto scene = MakeScene();
     scene->pulseHeadB = 5.5f;
     beat.halfBeatFlag = true;
     float previous = scene->pulseB;
@@ -266,9 +256,7 @@ TEST_F(TubeSceneGL, APulseFadesInFourThirdsOfASecondAndItsHeadWrapsAtTheEnd)
 
 TEST_F(TubeSceneGL, PathsFollowTheCoilAndAFrameWithoutTimeChangesNothing)
 {
-    MusicStream music = Music();
-    BeatClock beat;
-    auto scene = MakeScene(&music, &beat);
+    auto scene = MakeScene();
     beat.halfBeatFlag = true;
     for (int i = 0; i < 90; ++i)
         scene->Update(frame);
@@ -296,8 +284,7 @@ TEST_F(TubeSceneGL, PathsFollowTheCoilAndAFrameWithoutTimeChangesNothing)
 
 TEST_F(TubeSceneGL, FadesInOverTheFirstSecondAndOutOverTheLast)
 {
-    MusicStream music = Music();
-    auto scene = MakeScene(&music, nullptr);
+    auto scene = MakeScene();
     struct Case
     {
         float time, fade;
@@ -316,8 +303,7 @@ TEST_F(TubeSceneGL, FadesInOverTheFirstSecondAndOutOverTheLast)
 // The emitter takes three draws of rand() in the order x, y, z, before the particles draw their own.
 TEST_F(TubeSceneGL, PollenEmitterTakesThreeDrawsAcrossItsBand)
 {
-    MusicStream music = Music();
-    auto scene = MakeScene(&music, nullptr);
+    auto scene = MakeScene();
     for (unsigned int seed : {1u, 7u, 12345u})
     {
         std::srand(seed);
@@ -335,8 +321,7 @@ TEST_F(TubeSceneGL, PollenEmitterTakesThreeDrawsAcrossItsBand)
 
 TEST_F(TubeSceneGL, ResizeReshapesTheTargetsAndTheProjection)
 {
-    MusicStream music = Music();
-    auto scene = MakeScene(&music, nullptr);
+    auto scene = MakeScene();
     scene->OnResize(200, 100);
     for (const Framebuffer* target : {&scene->colorTarget, &scene->bloom.target, &scene->vignette.target})
     {
@@ -358,36 +343,15 @@ TEST_F(TubeSceneGL, ResizeReshapesTheTargetsAndTheProjection)
     EXPECT_EQ(FirstGLError(), 0u);
 }
 
-struct Frame
-{
-    std::vector<uint8_t> rgba;
-    int Brightest() const
-    {
-        int best = 0;
-        for (size_t i = 0; i < rgba.size(); i += 4)
-            best = std::max({best, int(rgba[i]), int(rgba[i + 1]), int(rgba[i + 2])});
-        return best;
-    }
-    int LitPixels(int threshold) const
-    {
-        int lit = 0;
-        for (size_t i = 0; i < rgba.size(); i += 4)
-            lit += std::max({rgba[i], rgba[i + 1], rgba[i + 2]}) > threshold ? 1 : 0;
-        return lit;
-    }
-};
-
-Frame Draw(TubeScene& scene)
+Picture Draw(TubeScene& scene)
 {
     scene.Render();
-    return Frame{ReadPixels(0, 0, GLTest::width, GLTest::height)};
+    return ReadPicture();
 }
 
 TEST_F(TubeSceneGL, RendersBlackAtTheStartGlowingTubesLaterAndTheTitleOnlyWithTubeAsPulse)
 {
-    MusicStream music = Music();
-    BeatClock beat;
-    auto scene = MakeScene(&music, &beat);
+    auto scene = MakeScene();
     EXPECT_EQ(Draw(*scene).Brightest(), 0) << "scene time 0 is fully faded out";
 
     while (scene->time < 3.0f)
@@ -395,12 +359,12 @@ TEST_F(TubeSceneGL, RendersBlackAtTheStartGlowingTubesLaterAndTheTitleOnlyWithTu
     scene->pulseA = 0.0f;
     // The background goes through the screen program with the fade the previous frame left in it.
     Draw(*scene);
-    const Frame quiet = Draw(*scene);
+    const Picture quiet = Draw(*scene);
     EXPECT_GT(quiet.LitPixels(60), width * height / 10) << "tubes and background";
 
     // Only the title's alpha reads tube A's pulse at render time: the difference is the title.
     scene->pulseA = 1.0f;
-    const Frame flash = Draw(*scene);
+    const Picture flash = Draw(*scene);
     int changed = 0, changedOutsideBand = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)

@@ -1,11 +1,12 @@
 #include "scenes/IntroScene.h"
 
 #include "core/Angles.h"
-#include "core/ScreenPass.h"
+#include "core/Backdrop.h"
 #include "core/TextureLoaders.h"
 #include "core/TextureUnits.h"
 #include "core/TitleCloud.h"
 #include "core/Uniforms.h"
+#include "fx/GlowFinish.h"
 #include "music/MusicStream.h"
 
 #include <epoxy/gl.h>
@@ -262,15 +263,7 @@ void IntroScene::DrawObjects()
 void IntroScene::Render()
 {
     // The background picture under everything.
-    glBindFramebuffer(GL_FRAMEBUFFER, colorTarget.fbo);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_DEPTH_TEST);
-    glUseProgram(screenShader.ID);
-    BindTexture2D(0, sphereMapTexture.id);
-    screenQuad.Draw();
-    glEnable(GL_DEPTH_TEST);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    DrawBackdrop(colorTarget, screenShader, screenQuad, sphereMapTexture.id);
 
     glUseProgram(sphereShader.ID);
     SetUniform(sphereShader.ID, "skybox", 0);
@@ -325,11 +318,7 @@ void IntroScene::Render()
         unitQuad.Draw();
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    bloom.Apply(colorTarget.colorTexture);
-    vignette.Apply(bloom.target.colorTexture, 0.8f, 0.2f);
-
-    DrawToScreen(screenShader, screenQuad, vignette.target.colorTexture, fadeIn);
+    GlowFinish(bloom, vignette, colorTarget.colorTexture, screenShader, screenQuad, fadeIn);
 }
 
 void IntroScene::OnResize(int width, int height)

@@ -1,11 +1,12 @@
 #include "scenes/TubeScene.h"
 
 #include "core/Angles.h"
-#include "core/ScreenPass.h"
+#include "core/Backdrop.h"
 #include "core/TextureLoaders.h"
 #include "core/TextureUnits.h"
 #include "core/TitleCloud.h"
 #include "core/Uniforms.h"
+#include "fx/GlowFinish.h"
 #include "music/BeatClock.h"
 #include "music/MusicStream.h"
 
@@ -209,15 +210,7 @@ void TubeScene::DrawTubes()
 void TubeScene::Render()
 {
     // The dark picture behind everything.
-    glBindFramebuffer(GL_FRAMEBUFFER, colorTarget.fbo);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_DEPTH_TEST);
-    glUseProgram(screenShader.ID);
-    BindTexture2D(0, backgroundTexture.id);
-    screenQuad.Draw();
-    glEnable(GL_DEPTH_TEST);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    DrawBackdrop(colorTarget, screenShader, screenQuad, backgroundTexture.id);
 
     glUseProgram(tubeShaderA.ID);
     SetUniform(tubeShaderA.ID, "view", camera.view);
@@ -236,11 +229,7 @@ void TubeScene::Render()
                    true);
     glDisable(GL_PROGRAM_POINT_SIZE);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    bloom.Apply(colorTarget.colorTexture);
-    vignette.Apply(bloom.target.colorTexture, 0.8f, 0.2f);
-
-    DrawToScreen(screenShader, screenQuad, vignette.target.colorTexture, fade);
+    GlowFinish(bloom, vignette, colorTarget.colorTexture, screenShader, screenQuad, fade);
 }
 
 void TubeScene::OnResize(int width, int height)
