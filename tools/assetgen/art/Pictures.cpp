@@ -635,7 +635,7 @@ std::vector<std::string> Pictures::Generate(const std::string& dataDir)
                                {
                                    // The Tube scene shows only the middle 70 % of this picture's
                                    // width, so the lettering keeps inside it.
-                                   fonts.light.DrawCentred(m, "follow", 512, 455, 60, 6);
+                                   fonts.light.DrawCentred(m, "follow", 512, 455, 72, 6);
                                    fonts.serifBold.DrawCentred(m, "THE PULSE", 512, 565, 100, 6);
                                }));
     run("text2.png", TitleText(d + "text2.png", 1024, 640,
