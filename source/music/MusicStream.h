@@ -14,10 +14,4 @@ public:
     float spectrum[512] = {};
 };
 
-// Spectrum bin `bin` of `music`, or silence for a scene that has no music record (as in tests).
-inline float SpectrumBin(const MusicStream* music, int bin)
-{
-    return music != nullptr ? music->spectrum[bin] : 0.0f;
-}
-
 } // namespace QuillonGL

@@ -81,7 +81,7 @@ void IntroScene::Init(int width, int height, MusicStream* music, BeatClock* beat
 
 float IntroScene::Bin(int bin) const
 {
-    return SpectrumBin(music, bin);
+    return music != nullptr ? music->spectrum[bin] : 0.0f;
 }
 
 void IntroScene::Update(float dt)

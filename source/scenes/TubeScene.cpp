@@ -8,7 +8,7 @@
 #include "core/Uniforms.h"
 #include "fx/GlowFinish.h"
 #include "music/BeatClock.h"
-#include "music/MusicStream.h"
+#include "music/SpectrumBin.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
