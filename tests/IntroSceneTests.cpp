@@ -5,8 +5,7 @@
 
 #include "support/GLFixture.h"
 #include "support/OutputCapture.h"
-#include "support/Picture.h"
-#include "support/Programs.h"
+#include "support/SceneChecks.h"
 
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
@@ -23,19 +22,12 @@ using QuillonGL::Testing::ExpectProgramsBuildSilently;
 using QuillonGL::Testing::FirstGLError;
 using QuillonGL::Testing::GLTest;
 using QuillonGL::Testing::Picture;
-using QuillonGL::Testing::ReadPicture;
+using QuillonGL::Testing::RunUntil;
 
 namespace
 {
 
-constexpr float frame = 1.0f / 60.0f;
-
-// Updates at 60 frames a second until the scene's clock reaches `until`.
-void RunUntil(IntroScene& scene, float until)
-{
-    while (scene.time + 0.5f * frame < until)
-        scene.Update(frame);
-}
+constexpr float frame = QuillonGL::Testing::sixtieth;
 
 // The music the way the scene sees it: only the bins named here are non-zero.
 MusicStream Spectrum(std::map<int, float> bins)
@@ -296,7 +288,7 @@ TEST_F(IntroSceneGL, ColourTargetIsHalfFloatAtInitAndFixedPointAfterAResize)
 Picture Draw(IntroScene& scene)
 {
     scene.Render();
-    return ReadPicture();
+    return Picture::Read();
 }
 
 TEST_F(IntroSceneGL, FirstFrameIsBlackAndAtTwentySecondsTheDarkSphereSitsAmongLitPixels)
@@ -313,7 +305,11 @@ TEST_F(IntroSceneGL, FirstFrameIsBlackAndAtTwentySecondsTheDarkSphereSitsAmongLi
     const Picture later = Draw(scene);
     // The sphere (scale 1 at the origin, eight units away) covers the middle of the picture.
     EXPECT_LT(later.Brightest(width / 2 - 4, height / 2 + 3, width / 2 + 4, height / 2 + 8), 40);
-    EXPECT_GT(later.LitPixels(60), width * height / 10) << "background, bars and title are lit";
+    const int lit = later.Count(0, 0, width, height,
+                                [](int r, int g, int b) {
+                                    return std::max({r, g, b}) > 60;
+                                });
+    EXPECT_GT(lit, width * height / 10) << "background, bars and title are lit";
     EXPECT_EQ(FirstGLError(), 0u);
 }
 

@@ -6,8 +6,7 @@
 
 #include "support/GLFixture.h"
 #include "support/OutputCapture.h"
-#include "support/Picture.h"
-#include "support/Programs.h"
+#include "support/SceneChecks.h"
 
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
@@ -24,12 +23,12 @@ using QuillonGL::Testing::ExpectProgramsBuildSilently;
 using QuillonGL::Testing::FirstGLError;
 using QuillonGL::Testing::GLTest;
 using QuillonGL::Testing::Picture;
-using QuillonGL::Testing::ReadPicture;
+using QuillonGL::Testing::RunUntil;
 
 namespace
 {
 
-constexpr float frame = 1.0f / 60.0f;
+constexpr float frame = QuillonGL::Testing::sixtieth;
 constexpr float twoPi = 6.2831855f;
 
 // Bins 14 and 16 drive the tubes' glow; the others are there to catch a scene reading the wrong band.
@@ -292,8 +291,7 @@ TEST_F(TubeSceneGL, FadesInOverTheFirstSecondAndOutOverTheLast)
     for (Case c : {Case{0.5f, 0.5f}, Case{1.0f, 0.0f}, Case{19.5f, 0.0f}, Case{20.0f, 0.5f},
                    Case{20.5f, 1.0f}, Case{21.0f, 1.0f}})
     {
-        while (scene->time + 0.5f * frame < c.time)
-            scene->Update(frame);
+        RunUntil(*scene, c.time);
         EXPECT_NEAR(scene->fade, c.fade, 2.0f * frame) << "at " << c.time << " s";
     }
     EXPECT_EQ(scene->lightPosition, glm::vec3(-10.0f, 0.0f, 1.0f));
@@ -346,21 +344,24 @@ TEST_F(TubeSceneGL, ResizeReshapesTheTargetsAndTheProjection)
 Picture Draw(TubeScene& scene)
 {
     scene.Render();
-    return ReadPicture();
+    return Picture::Read();
 }
 
 TEST_F(TubeSceneGL, RendersBlackAtTheStartGlowingTubesLaterAndTheTitleOnlyWithTubeAsPulse)
 {
     auto scene = MakeScene();
-    EXPECT_EQ(Draw(*scene).Brightest(), 0) << "scene time 0 is fully faded out";
+    EXPECT_EQ(Draw(*scene).Brightest(0, 0, width, height), 0) << "scene time 0 is fully faded out";
 
-    while (scene->time < 3.0f)
-        scene->Update(frame);
+    RunUntil(*scene, 3.0f);
     scene->pulseA = 0.0f;
     // The background goes through the screen program with the fade the previous frame left in it.
     Draw(*scene);
     const Picture quiet = Draw(*scene);
-    EXPECT_GT(quiet.LitPixels(60), width * height / 10) << "tubes and background";
+    const int lit = quiet.Count(0, 0, width, height,
+                                [](int r, int g, int b) {
+                                    return std::max({r, g, b}) > 60;
+                                });
+    EXPECT_GT(lit, width * height / 10) << "tubes and background";
 
     // Only the title's alpha reads tube A's pulse at render time: the difference is the title.
     scene->pulseA = 1.0f;
