@@ -6,7 +6,7 @@
 
 #include "support/GLFixture.h"
 #include "support/OutputCapture.h"
-#include "support/SceneFrames.h"
+#include "support/SceneChecks.h"
 
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
@@ -25,7 +25,7 @@ using QuillonGL::Testing::RunUntil;
 namespace
 {
 
-constexpr float frame = QuillonGL::Testing::sceneFrame;
+constexpr float frame = QuillonGL::Testing::sixtieth;
 
 // The scene as Init leaves it, for the parts of Update that need no GL: the rings and the cameras.
 void PlaceLikeInit(FallingScene& scene)
@@ -307,7 +307,7 @@ TEST_F(FallingSceneGL, FrameShowsTheDarkSphereAmongLitPixelsAndEveryCubeFaceHold
     // Three seconds in, the nearest rings have risen into view around the sphere.
     RunUntil(scene, 3.0f);
     scene.Render();
-    const Picture picture;
+    const Picture picture = Picture::Read();
     EXPECT_EQ(FirstGLError(), 0u);
 
     // The camera has glided up and to the left, looking down at the sphere in the middle of the picture.
@@ -326,7 +326,7 @@ TEST_F(FallingSceneGL, FrameShowsTheDarkSphereAmongLitPixelsAndEveryCubeFaceHold
     // Late in the scene the picture fades: at 43 s three quarters of the way to black.
     RunUntil(scene, 43.0f);
     scene.Render();
-    const Picture faded;
+    const Picture faded = Picture::Read();
     EXPECT_LT(faded.Brightest(0, 0, width, height), 256 / 4 + 2);
 }
 

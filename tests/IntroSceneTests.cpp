@@ -5,7 +5,7 @@
 
 #include "support/GLFixture.h"
 #include "support/OutputCapture.h"
-#include "support/SceneFrames.h"
+#include "support/SceneChecks.h"
 
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
@@ -18,6 +18,7 @@
 
 using namespace QuillonGL;
 using QuillonGL::Testing::CaptureStdout;
+using QuillonGL::Testing::ExpectProgramsBuildSilently;
 using QuillonGL::Testing::FirstGLError;
 using QuillonGL::Testing::GLTest;
 using QuillonGL::Testing::Picture;
@@ -26,7 +27,7 @@ using QuillonGL::Testing::RunUntil;
 namespace
 {
 
-constexpr float frame = QuillonGL::Testing::sceneFrame;
+constexpr float frame = QuillonGL::Testing::sixtieth;
 
 // The music the way the scene sees it: only the bins named here are non-zero.
 MusicStream Spectrum(std::map<int, float> bins)
@@ -207,19 +208,9 @@ class IntroSceneGL : public GLTest
 
 TEST_F(IntroSceneGL, ProgramsBuildWithoutAnyReport)
 {
-    for (const char* stem :
-         {"data/Shaders/Intro/blackSphere", "data/Shaders/Intro/depthBufferShader", "data/Shaders/Intro/ring",
-          "data/Shaders/Intro/text", "data/Shaders/Intro/testPo", "data/Shaders/screenQuadShader"})
-    {
-        SCOPED_TRACE(stem);
-        const std::string vs = std::string(stem) + ".vs";
-        const std::string fs = std::string(stem) + ".fs";
-        unsigned int id = 0;
-        EXPECT_EQ(CaptureStdout([&] { id = Shader(vs.c_str(), fs.c_str()).ID; }), "");
-        GLint linked = 0;
-        glGetProgramiv(id, GL_LINK_STATUS, &linked);
-        EXPECT_EQ(linked, GL_TRUE);
-    }
+    ExpectProgramsBuildSilently({"data/Shaders/Intro/blackSphere", "data/Shaders/Intro/depthBufferShader",
+                                 "data/Shaders/Intro/ring", "data/Shaders/Intro/text",
+                                 "data/Shaders/Intro/testPo", "data/Shaders/screenQuadShader"});
 }
 
 TEST_F(IntroSceneGL, DepthProgramWritesWindowDepthAndACoverageMark)
@@ -297,7 +288,7 @@ TEST_F(IntroSceneGL, ColourTargetIsHalfFloatAtInitAndFixedPointAfterAResize)
 Picture Draw(IntroScene& scene)
 {
     scene.Render();
-    return Picture{};
+    return Picture::Read();
 }
 
 TEST_F(IntroSceneGL, FirstFrameIsBlackAndAtTwentySecondsTheDarkSphereSitsAmongLitPixels)

@@ -13,12 +13,20 @@ namespace QuillonGL
 
 void TubeMesh::GenerateDefaultPath(float phase)
 {
+    GeneratePath(
+        [phase](float x)
+        {
+            const float s = std::sin(x + phase);
+            return glm::vec3(3.0f * x + s, 2.0f * s, 5.0f * std::cos(x + phase));
+        });
+}
+
+void TubeMesh::GeneratePath(const std::function<glm::vec3(float)>& pointOf)
+{
     path.clear();
+    // Stepped in single precision and compared in double, which makes it 252 points rather than 251.
     for (float x = -6.2831855f; static_cast<double>(x) < 6.283185307179586; x += 0.05f)
-    {
-        const float s = std::sin(x + phase);
-        path.emplace_back(3.0f * x + s, 2.0f * s, 5.0f * std::cos(x + phase));
-    }
+        path.push_back(pointOf(x));
 }
 
 namespace
@@ -100,6 +108,15 @@ void TubeMesh::UpdateBuffer()
         glUnmapBuffer(GL_ARRAY_BUFFER);
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void TubeMesh::Draw() const
+{
+    glBindVertexArray(vao);
+    // Never past what the buffer holds, even when the vertex list has outgrown it.
+    const size_t count = std::min(vertices.size(), bufferVertexCount);
+    glDrawArrays(drawMode, 0, static_cast<GLsizei>(count));
+    glBindVertexArray(0);
 }
 
 } // namespace QuillonGL

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <vector>
 
 namespace QuillonGL
@@ -23,12 +24,16 @@ class TubeMesh
 public:
     // Replaces `path` with a flattened coil of 252 points winding twice around the x axis.
     void GenerateDefaultPath(float phase);
+    // Replaces `path` with pointOf(x) for the default path's 252 parameters, x from -2pi in steps of 0.05.
+    void GeneratePath(const std::function<glm::vec3(float)>& pointOf);
     // Replaces `vertices` from the newest `window` path points (all when -1): 2 x sides per path step.
     void Rebuild();
     // Creates `vao` and `vbo` sized to the current `vertices`; building again replaces the old pair.
     void Build();
     // Copies `vertices` into `vbo`, never more than the count it was built with.
     void UpdateBuffer();
+    // Draws the current vertices with `drawMode` and whatever program is current.
+    void Draw() const;
 
     std::vector<glm::vec3> path;
     unsigned int vao = 0;

@@ -1,10 +1,12 @@
 #include "scenes/IntroScene.h"
 
 #include "core/Angles.h"
-#include "core/ScreenPass.h"
+#include "core/Backdrop.h"
 #include "core/TextureLoaders.h"
 #include "core/TextureUnits.h"
+#include "core/TitleCloud.h"
 #include "core/Uniforms.h"
+#include "fx/GlowFinish.h"
 #include "music/MusicStream.h"
 
 #include <epoxy/gl.h>
@@ -261,15 +263,7 @@ void IntroScene::DrawObjects()
 void IntroScene::Render()
 {
     // The background picture under everything.
-    glBindFramebuffer(GL_FRAMEBUFFER, colorTarget.fbo);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_DEPTH_TEST);
-    glUseProgram(screenShader.ID);
-    BindTexture2D(0, sphereMapTexture.id);
-    screenQuad.Draw();
-    glEnable(GL_DEPTH_TEST);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    DrawBackdrop(colorTarget, screenShader, screenQuad, sphereMapTexture.id);
 
     glUseProgram(sphereShader.ID);
     SetUniform(sphereShader.ID, "skybox", 0);
@@ -304,22 +298,11 @@ void IntroScene::Render()
 
     if (showTitle)
     {
-        glUseProgram(titleShader.ID);
-        SetUniform(titleShader.ID, "view", camera.view);
-        SetUniform(titleShader.ID, "projection", camera.projection);
-        SetUniform(titleShader.ID, "time", time);
-        glPointSize(30.0f);
-        glEnable(GL_PROGRAM_POINT_SIZE);
         glm::mat4 title(1.0f);
         title = glm::translate(title, glm::vec3(0.0f, 0.0f, -10.0f));
         title = glm::scale(title, glm::vec3(32.0f, 20.0f, 20.0f));
-        SetUniform(titleShader.ID, "model", title);
-        SetUniform(titleShader.ID, "alpha", static_cast<float>(1.0 - static_cast<double>(fadeIn)));
-        BindTexture2D(0, titleTexture.id);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        titleModel.drawAsPoints = true;
-        titleModel.Draw(titleShader, false);
+        DrawTitleCloud(titleShader, titleModel, camera, time, title,
+                       static_cast<float>(1.0 - static_cast<double>(fadeIn)), titleTexture.id, false);
 
         glUseProgram(uiShader.ID);
         SetUniform(uiShader.ID, "view", camera.view);
@@ -335,11 +318,7 @@ void IntroScene::Render()
         unitQuad.Draw();
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    bloom.Apply(colorTarget.colorTexture);
-    vignette.Apply(bloom.target.colorTexture, 0.8f, 0.2f);
-
-    DrawToScreen(screenShader, screenQuad, vignette.target.colorTexture, fadeIn);
+    GlowFinish(bloom, vignette, colorTarget.colorTexture, screenShader, screenQuad, fadeIn);
 }
 
 void IntroScene::OnResize(int width, int height)

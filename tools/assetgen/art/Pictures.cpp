@@ -633,8 +633,10 @@ std::vector<std::string> Pictures::Generate(const std::string& dataDir)
     run("text1.png", TitleText(d + "text1.png", 1024, 1024,
                                [&](Image& m)
                                {
-                                   fonts.light.DrawCentred(m, "follow", 512, 440, 80, 6);
-                                   fonts.serifBold.DrawCentred(m, "THE PULSE", 512, 600, 150, 6);
+                                   // The Tube scene shows only the middle 70 % of this picture's
+                                   // width, so the lettering keeps inside it.
+                                   fonts.light.DrawCentred(m, "follow", 512, 455, 72, 6);
+                                   fonts.serifBold.DrawCentred(m, "THE PULSE", 512, 565, 100, 6);
                                }));
     // The intro's title plane fills the screen; the sphere, the ring and the logo take its middle for most
     // of the scene, so the lettering stands in the upper left corner, clear of them.
