@@ -70,6 +70,6 @@ void main()
     float strength = dot(flashColor, vec3(0.333));
     colour += flashColor * (0.02 + 0.5 * fresnel);
     // Faint while the sphere falls, white hot at the impact.
-    colour += ember * crack * pow(strength, 1.5) * 1.2;
+    colour += ember * crack * strength * strength * 1.2;
     FragColor = vec4(colour, 1.0);
 }

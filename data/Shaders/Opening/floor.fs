@@ -19,7 +19,7 @@ uniform float shockwave;
 uniform vec3 flashColor;
 
 const vec3 ember = vec3(1.0, 0.5, 0.18);
-const vec3 horizon = vec3(0.035, 0.035, 0.075);
+const vec3 horizon = vec3(0.06, 0.06, 0.11);
 
 void main()
 {
@@ -56,6 +56,6 @@ void main()
 
     // Towards its edges the floor sinks into the night blue of the backdrop instead of ending in a line.
     float edge = max(abs(fromImpact.x), abs(fromImpact.y));
-    colour = mix(colour, horizon, smoothstep(0.38, 0.5, edge));
+    colour = mix(colour, horizon, smoothstep(0.34, 0.5, edge));
     FragColor = vec4(colour, 1.0);
 }
