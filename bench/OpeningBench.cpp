@@ -14,11 +14,6 @@ using namespace QuillonGL::Bench;
 namespace
 {
 
-size_t Meshes(const Model& model)
-{
-    return model.meshes.size();
-}
-
 // Argument: the scene's time in tenths of a second (28: just after the impact; 80: the floor lit and the
 // particles rising; 200: the tube grown and the camera following it).
 void BM_OpeningFrame(benchmark::State& state)
@@ -37,15 +32,15 @@ void BM_OpeningFrame(benchmark::State& state)
     // Both passes draw the floor, the sphere (or the shell and five fragments), the head and forty rings;
     // the colour pass adds the backdrop, the tube, one draw per living particle, bloom, vignette and the
     // final pass.
-    size_t sphere = Meshes(scene.sphereModel);
+    size_t sphere = scene.sphereModel.meshes.size();
     if (scene.landed)
     {
-        sphere = Meshes(scene.shellModel);
+        sphere = scene.shellModel.meshes.size();
         for (const Model& shard : scene.shardModels)
-            sphere += Meshes(shard);
+            sphere += shard.meshes.size();
     }
     const size_t geometry =
-        1 + sphere + Meshes(scene.sphereModel) + scene.rings.size() * Meshes(scene.ringModel);
+        1 + sphere + scene.sphereModel.meshes.size() + scene.rings.size() * scene.ringModel.meshes.size();
     size_t living = 0;
     for (const Particle& p : scene.particles.particles)
         living += p.life > 0.0f ? 1 : 0;

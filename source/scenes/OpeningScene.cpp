@@ -230,15 +230,12 @@ void OpeningScene::Update(float dt)
         const glm::vec3 p = beatCount < 1
                                 ? glm::vec3(10.0f * std::sin(t / 4.0f), 4.0f, 10.0f * std::cos(t / 4.0f))
                                 : glm::vec3(6.0f * std::cos(t / 8.0f), 1.0f, 10.0f * std::sin(t / 8.0f));
-        camera.position = camera.targetPosition = p;
-        camera.view = glm::lookAt(camera.position, camera.lookAt, camera.up);
+        camera.SetPosition(p);
     }
 
     if (t > 24.5f && t < 25.0f)
     {
-        camera.position = camera.targetPosition =
-            glm::vec3(10.0f * std::sin(t / 8.0f), 4.0f, 10.0f * std::cos(t / 8.0f));
-        camera.view = glm::lookAt(camera.position, camera.lookAt, camera.up);
+        camera.SetPosition(glm::vec3(10.0f * std::sin(t / 8.0f), 4.0f, 10.0f * std::cos(t / 8.0f)));
     }
 
     if (t > 25.0f)
