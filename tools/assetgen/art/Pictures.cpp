@@ -357,21 +357,23 @@ bool Greets(const std::string& path, const Fonts& fonts)
                 Paint::Set(p, Paint::night * 0.6f + Paint::violet * (0.05f * Paint::Smooth(0.7f, 0.2f, r)));
             });
     Image mask(1024, 1024, 1);
-    fonts.light.DrawCentred(mask, "G R E E T I N G S   T O", 512, 118, 30, 3);
+    // The floor shows this picture 20 units wide, seen at a low angle from about 10 units away: the
+    // names need large letters to stay readable, and the middle stays free for the broken sphere.
+    fonts.light.DrawCentred(mask, "G R E E T I N G S   T O", 512, 96, 34, 3);
     const char* top[] = {"Copper Kestrel", "Velvet Oscillator", "Nine Lanterns Guild", "Paper Comet Society"};
     const char* bottom[] = {"Umbral Teapot", "Saltmarsh Vector", "Moth & Lantern", "Tinfoil Orchard",
                             "Quiet Parabola"};
-    float y = 190;
+    float y = 168;
     for (const char* name : top)
     {
-        fonts.serif.DrawCentred(mask, name, 512, y, 44, 1);
-        y += 58;
+        fonts.serif.DrawCentred(mask, name, 512, y, 54, 1);
+        y += 68;
     }
-    y = 650;
+    y = 640;
     for (const char* name : bottom)
     {
-        fonts.serif.DrawCentred(mask, name, 512, y, 44, 1);
-        y += 58;
+        fonts.serif.DrawCentred(mask, name, 512, y, 54, 1);
+        y += 68;
     }
     PaintText(image, mask, glm::vec3(1.0f, 0.9f, 0.75f), Paint::ember, 8, 0.7f);
     return image.WriteJpg(path);
