@@ -21,6 +21,7 @@ namespace QuillonGL
 TheClimbScene::TheClimbScene()
 {
     camera.lookAt = camera.position;
+    PlaceRings();
 }
 
 TheClimbScene::~TheClimbScene() {}
@@ -60,6 +61,13 @@ glm::mat4 TheClimbScene::RingModel(const glm::vec3& ring)
 bool TheClimbScene::IsBranchVisible(const glm::vec3& branch) const
 {
     return branch.y > camera.position.y - 5.0f;
+}
+
+void TheClimbScene::PlaceRings()
+{
+    rings.clear();
+    for (int i = 0; i < 40; ++i)
+        rings.emplace_back(0.0f, 90.0f * static_cast<float>(i) + 10.0f, 0.0f);
 }
 
 float TheClimbScene::Bin(int bin) const
@@ -149,9 +157,7 @@ void TheClimbScene::Init(int width, int height, MusicStream* music, BeatClock* b
 
     fadeAmount = 1.0f;
 
-    rings.clear();
-    for (int i = 0; i < 40; ++i)
-        rings.emplace_back(0.0f, 90.0f * static_cast<float>(i) + 10.0f, 0.0f);
+    PlaceRings();
     ringWrapHeight = 90.0f * 39.0f;
     ringFallSpeed = 10.0f;
 }

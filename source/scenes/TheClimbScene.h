@@ -97,6 +97,8 @@ private:
     // The tube, then the visible branches and the rings: in `program` alone for the depth pre-pass,
     // in their own programs for the lit picture.
     void DrawGeometry(const Shader& program, bool depthMode);
+    // Forty rings 90 units apart, the lowest just above the start.
+    void PlaceRings();
     // Spectrum bin `bin`, or silence before the scene has its music record.
     float Bin(int bin) const;
 };
