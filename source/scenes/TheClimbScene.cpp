@@ -7,6 +7,7 @@
 #include "core/Uniforms.h"
 #include "music/BeatClock.h"
 #include "music/MusicStream.h"
+#include "music/SpectrumBin.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -68,11 +69,6 @@ void TheClimbScene::PlaceRings()
     rings.clear();
     for (int i = 0; i < 40; ++i)
         rings.emplace_back(0.0f, 90.0f * static_cast<float>(i) + 10.0f, 0.0f);
-}
-
-float TheClimbScene::Bin(int bin) const
-{
-    return music != nullptr ? music->spectrum[bin] : 0.0f;
 }
 
 void TheClimbScene::Init(int width, int height, MusicStream* music, BeatClock* beat)
@@ -214,7 +210,7 @@ void TheClimbScene::Update(float dt)
     camera.moveSpeed = 5.0f;
 
     const glm::vec3 head = headPosition(climbHeight);
-    const float bass = Bin(2);
+    const float bass = SpectrumBin(music, 2);
     // Before Init there is no program to feed.
     if (tubeShader.ID != 0)
     {
@@ -355,7 +351,7 @@ void TheClimbScene::Render()
     SetUniform(uiShader.ID, "alpha", 0.65f);
     spriteQuad.Draw();
 
-    const float highs = Bin(6);
+    const float highs = SpectrumBin(music, 6);
     glUseProgram(flareShader.ID);
     SetUniform(flareShader.ID, "view", camera.view);
     SetUniform(flareShader.ID, "projection", camera.projection);

@@ -99,8 +99,6 @@ private:
     void DrawGeometry(const Shader& program, bool depthMode);
     // Forty rings 90 units apart, the lowest just above the start.
     void PlaceRings();
-    // Spectrum bin `bin`, or silence before the scene has its music record.
-    float Bin(int bin) const;
 };
 
 } // namespace QuillonGL
