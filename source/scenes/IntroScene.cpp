@@ -8,6 +8,7 @@
 #include "core/Uniforms.h"
 #include "fx/GlowFinish.h"
 #include "music/MusicStream.h"
+#include "music/SpectrumBin.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -79,11 +80,6 @@ void IntroScene::Init(int width, int height, MusicStream* music, BeatClock* beat
     UpdateProjection(camera.projection);
 }
 
-float IntroScene::Bin(int bin) const
-{
-    return music != nullptr ? music->spectrum[bin] : 0.0f;
-}
-
 void IntroScene::Update(float dt)
 {
     time += dt;
@@ -97,7 +93,7 @@ void IntroScene::Update(float dt)
     noisePhase += 2.0f * dt;
 
     // The show's first bass note, not the start of playback, sets the title moving.
-    if (!musicStarted && Bin(2) > 0.005f)
+    if (!musicStarted && SpectrumBin(music, 2) > 0.005f)
         musicStarted = true;
 
     if (musicStarted)
@@ -152,17 +148,17 @@ void IntroScene::Update(float dt)
 
     if (s > 40.5f)
     {
-        noiseAmount -= Bin(2);
+        noiseAmount -= SpectrumBin(music, 2);
         if (noiseAmount < 0.0f)
             noiseAmount = 0.0f;
-        sphereScale += Bin(2);
+        sphereScale += SpectrumBin(music, 2);
         if (sphereScale > 1.4f)
             sphereScale = 1.4f;
     }
 
     if (s > 42.0f)
     {
-        flashAmount = Bin(4) * 100.0f;
+        flashAmount = SpectrumBin(music, 4) * 100.0f;
         showTitle = false;
         ringRise += 4.0f * dt;
         sphereOffsetY -= 2.0f * dt;
@@ -192,7 +188,7 @@ void IntroScene::UpdateBarHeights()
     {
         if (!IsBarDrawn(i))
             continue;
-        barHeights[i + 8] = Bin(9 - std::abs(i)) * 10.0f;
+        barHeights[i + 8] = SpectrumBin(music, 9 - std::abs(i)) * 10.0f;
     }
 }
 

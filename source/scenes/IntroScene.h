@@ -86,8 +86,6 @@ public:
 private:
     // The scene's models, starting with the sphere in the program the caller has made current.
     void DrawObjects();
-    // Spectrum bin `bin`, or silence before the scene has its music record.
-    float Bin(int bin) const;
 };
 
 } // namespace QuillonGL
