@@ -49,6 +49,10 @@ public:
     static glm::mat4 BackdropModel();
     static glm::mat4 CreditsModel();
 
+    // The first step of Render: the cherry dancer and the backdrop into the six faces of the reflection
+    // cube. Leaves the cube's framebuffer bound with its viewport.
+    void RenderReflections();
+
     Shader depthShader;
     Shader glassShader;
     Shader glassColorShader;
@@ -90,7 +94,6 @@ private:
     // The glass figure in `shader` (already current); unless `figuresOnly`, then the cherry dancer and the
     // backdrop with their own programs.
     void DrawFigures(const Shader& shader, bool figuresOnly);
-    void RenderReflections();
     // The glass figure's back faces (culling `culledFaces` = GL_FRONT) or front faces (GL_BACK) into
     // `target`, for the thickness and slope the composite reads.
     void RenderFaces(const Framebuffer& target, unsigned int culledFaces);

@@ -15,7 +15,7 @@ uniform vec3 viewPos;
 const vec3 refractiveIndex = vec3(1.47, 1.50, 1.54);
 // A faint cool tint, as in thick window glass, a little brighter than what lies behind: the curved glass
 // gathers light towards the eye.
-const vec3 tint = vec3(1.0, 1.08, 1.15);
+const vec3 tint = vec3(1.15, 1.22, 1.3);
 
 void main()
 {
@@ -39,6 +39,6 @@ void main()
     vec3 l = normalize(lightPos[0] - FragPos);
     vec3 h = normalize(l - incident);
     colour += vec3(1.0, 0.98, 0.95) * pow(max(dot(n, h), 0.0), 90.0) * 1.5;
-    colour += vec3(0.85, 0.92, 1.0) * pow(1.0 - facing, 2.0) * 0.8;
+    colour += vec3(0.85, 0.92, 1.0) * pow(1.0 - facing, 2.0) * 1.1;
     FragColor = vec4(colour, 1.0);
 }
