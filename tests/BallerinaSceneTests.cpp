@@ -362,6 +362,15 @@ TEST_F(BallerinaSceneGL, FramesComeOutOfWhiteShowTheCreditsAndFillTheReflectionC
     RunUntil(scene, 8.0f);
     scene.Render();
     const Picture withCredits = Screen();
+    // The glass mirrors the backdrop in its present colour, even though the colour pass that sets it on
+    // the picture program last ran with the grey of 0.25 s.
+    glBindFramebuffer(GL_FRAMEBUFFER, scene.reflectionTarget.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_NEGATIVE_Z,
+                           scene.reflectionTarget.cubeTexture, 0);
+    float violet[3] = {};
+    glReadPixels(1024, 1024, 1, 1, GL_RGB, GL_FLOAT, violet);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    EXPECT_GT(violet[2] - violet[1], 0.05f) << "a coloured backdrop in the cube";
     EXPECT_LT(withCredits.Darkest(), 60) << "out of the white";
     scene.creditsAlpha = 0.0f;
     scene.Render();
