@@ -12,7 +12,7 @@ uniform vec3 lightPos[1];
 uniform vec3 viewPos;
 
 // Crown glass, with red bent a little less than blue.
-const vec3 refractiveIndex = vec3(1.47, 1.50, 1.54);
+const vec3 refractiveIndex = vec3(1.485, 1.50, 1.52);
 // A faint cool tint, as in thick window glass, a little brighter than what lies behind: the curved glass
 // gathers light towards the eye.
 const vec3 tint = vec3(1.15, 1.22, 1.3);
@@ -26,10 +26,20 @@ void main()
         n = -n;
     float facing = max(dot(-incident, n), 0.0);
 
+    // The light passes two surfaces: in at the front and out at the back. The back's normal is taken as the
+    // front one mirrored across the view axis (exact for a round limb seen at its middle and at its rim),
+    // which bends the view through the figure the way a glass rod does.
+    vec3 exitNormal = n - 2.0 * dot(n, -incident) * -incident;
     vec3 refracted;
-    refracted.r = texture(skybox, refract(incident, n, 1.0 / refractiveIndex.r)).r;
-    refracted.g = texture(skybox, refract(incident, n, 1.0 / refractiveIndex.g)).g;
-    refracted.b = texture(skybox, refract(incident, n, 1.0 / refractiveIndex.b)).b;
+    for (int c = 0; c < 3; ++c)
+    {
+        vec3 inside = refract(incident, n, 1.0 / refractiveIndex[c]);
+        vec3 outside = refract(inside, -exitNormal, refractiveIndex[c]);
+        // Past the critical angle the light stays inside and leaves elsewhere; its first direction will do.
+        if (dot(outside, outside) < 1e-6)
+            outside = inside;
+        refracted[c] = texture(skybox, outside)[c];
+    }
     vec3 reflected = texture(skybox, reflect(incident, n)).rgb;
 
     // Schlick's approximation with the reflectance of glass at normal incidence.

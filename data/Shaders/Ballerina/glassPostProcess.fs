@@ -53,9 +53,9 @@ void main()
             slope *= 4.0 / steepness;
         vec2 bend = -slope * (0.004 + 0.03 * min(thickness, 1.0));
         // Each colour bends a little differently, as through a prism.
-        colour.r = texture(screenTexture, TexCoords + bend * 1.08).r;
+        colour.r = texture(screenTexture, TexCoords + bend * 1.03).r;
         colour.g = texture(screenTexture, TexCoords + bend).g;
-        colour.b = texture(screenTexture, TexCoords + bend * 0.92).b;
+        colour.b = texture(screenTexture, TexCoords + bend * 0.97).b;
         colour *= exp(-absorption * thickness);
         float rim = pow(clamp(1.0 - thickness / 0.6, 0.0, 1.0), max(pwr, 1.0) * 0.1);
         colour += rimColour * rim * 0.45;
