@@ -117,8 +117,7 @@ TEST_F(BallerinaSceneTest, FiguresGrowFromNothingAndTheGlassOneRises)
         const glm::vec3 x = glm::normalize(glm::vec3(m[0]));
         EXPECT_NEAR(std::atan2(-x.z, x.x), -2.0f, 1e-3f);
     }
-    // The reflected cherry dancer stands 6 below, full size, a quarter turn ahead after 10 s... plus 22
-    // degrees.
+    // The reflected cherry dancer stands 6 below at full size, turned by -t and 22 degrees more.
     const glm::mat4 reflected = scene.ReflectedCherryModel();
     EXPECT_NEAR(reflected[3].y, -6.0f, 1e-6f);
     EXPECT_NEAR(glm::length(glm::vec3(reflected[0])), 5.0f, 1e-4f);
