@@ -33,10 +33,11 @@ void main()
     // Sky from above, a darker ground from below: keeps the far side from going flat black.
     float sky = 0.5 + 0.5 * n.y;
 
-    vec3 colour = metal * (0.08 + 0.75 * diffuse) * warmLight;
+    vec3 colour = metal * (0.08 + 0.65 * diffuse) * warmLight;
     colour += metal * dusk * (0.25 + 0.35 * sky);
-    colour += metal * broad * 0.35;
-    colour += warmLight * highlight * 0.9;
+    // Brass tints its own highlight; a face square to the light would otherwise burn out to white.
+    colour += metal * broad * 0.2;
+    colour += mix(warmLight, metal, 0.5) * highlight * 0.6;
     colour += mix(dusk, vec3(1.0, 0.8, 0.9), 0.3) * rim * 0.45;
     FragColor = vec4(colour, 1.0);
 }
