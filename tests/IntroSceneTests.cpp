@@ -5,6 +5,7 @@
 
 #include "support/GLFixture.h"
 #include "support/OutputCapture.h"
+#include "support/SceneChecks.h"
 
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
@@ -17,9 +18,10 @@
 
 using namespace QuillonGL;
 using QuillonGL::Testing::CaptureStdout;
+using QuillonGL::Testing::ExpectProgramsBuildSilently;
 using QuillonGL::Testing::FirstGLError;
 using QuillonGL::Testing::GLTest;
-using QuillonGL::Testing::ReadPixels;
+using QuillonGL::Testing::Picture;
 
 namespace
 {
@@ -212,19 +214,9 @@ class IntroSceneGL : public GLTest
 
 TEST_F(IntroSceneGL, ProgramsBuildWithoutAnyReport)
 {
-    for (const char* stem :
-         {"data/Shaders/Intro/blackSphere", "data/Shaders/Intro/depthBufferShader", "data/Shaders/Intro/ring",
-          "data/Shaders/Intro/text", "data/Shaders/Intro/testPo", "data/Shaders/screenQuadShader"})
-    {
-        SCOPED_TRACE(stem);
-        const std::string vs = std::string(stem) + ".vs";
-        const std::string fs = std::string(stem) + ".fs";
-        unsigned int id = 0;
-        EXPECT_EQ(CaptureStdout([&] { id = Shader(vs.c_str(), fs.c_str()).ID; }), "");
-        GLint linked = 0;
-        glGetProgramiv(id, GL_LINK_STATUS, &linked);
-        EXPECT_EQ(linked, GL_TRUE);
-    }
+    ExpectProgramsBuildSilently({"data/Shaders/Intro/blackSphere", "data/Shaders/Intro/depthBufferShader",
+                                 "data/Shaders/Intro/ring", "data/Shaders/Intro/text",
+                                 "data/Shaders/Intro/testPo", "data/Shaders/screenQuadShader"});
 }
 
 TEST_F(IntroSceneGL, DepthProgramWritesWindowDepthAndACoverageMark)
@@ -299,31 +291,10 @@ TEST_F(IntroSceneGL, ColourTargetIsHalfFloatAtInitAndFixedPointAfterAResize)
     EXPECT_EQ(FirstGLError(), 0u);
 }
 
-struct Frame
-{
-    std::vector<uint8_t> rgba;
-    int Brightest(int x0, int y0, int x1, int y1) const
-    {
-        int best = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                for (int c = 0; c < 3; ++c)
-                    best = std::max(best, int(rgba[(size_t(y) * GLTest::width + x) * 4 + c]));
-        return best;
-    }
-    int LitPixels(int threshold) const
-    {
-        int lit = 0;
-        for (size_t i = 0; i < rgba.size(); i += 4)
-            lit += std::max({rgba[i], rgba[i + 1], rgba[i + 2]}) > threshold ? 1 : 0;
-        return lit;
-    }
-};
-
-Frame Draw(IntroScene& scene)
+Picture Draw(IntroScene& scene)
 {
     scene.Render();
-    return Frame{ReadPixels(0, 0, GLTest::width, GLTest::height)};
+    return Picture::Read();
 }
 
 TEST_F(IntroSceneGL, FirstFrameIsBlackAndAtTwentySecondsTheDarkSphereSitsAmongLitPixels)
@@ -333,14 +304,18 @@ TEST_F(IntroSceneGL, FirstFrameIsBlackAndAtTwentySecondsTheDarkSphereSitsAmongLi
     EXPECT_EQ(CaptureStdout([&] { scene.Init(width, height, &music, nullptr); }), "")
         << "every file of the scene loads and every program links";
 
-    const Frame first = Draw(scene);
+    const Picture first = Draw(scene);
     EXPECT_EQ(first.Brightest(0, 0, width, height), 0) << "scene time 0 is fully faded out";
 
     RunUntil(scene, 20.0f);
-    const Frame later = Draw(scene);
+    const Picture later = Draw(scene);
     // The sphere (scale 1 at the origin, eight units away) covers the middle of the picture.
     EXPECT_LT(later.Brightest(width / 2 - 4, height / 2 + 3, width / 2 + 4, height / 2 + 8), 40);
-    EXPECT_GT(later.LitPixels(60), width * height / 10) << "background, bars and title are lit";
+    const int lit = later.Count(0, 0, width, height,
+                                [](int r, int g, int b) {
+                                    return std::max({r, g, b}) > 60;
+                                });
+    EXPECT_GT(lit, width * height / 10) << "background, bars and title are lit";
     EXPECT_EQ(FirstGLError(), 0u);
 }
 

@@ -1,10 +1,10 @@
 #include "scenes/TheEndScene.h"
 
-#include "core/Shader.h"
 #include "music/MusicStream.h"
 
 #include "support/GLFixture.h"
 #include "support/OutputCapture.h"
+#include "support/SceneChecks.h"
 
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
@@ -18,9 +18,10 @@
 
 using namespace QuillonGL;
 using QuillonGL::Testing::CaptureStdout;
+using QuillonGL::Testing::ExpectProgramsBuildSilently;
 using QuillonGL::Testing::FirstGLError;
 using QuillonGL::Testing::GLTest;
-using QuillonGL::Testing::ReadPixels;
+using QuillonGL::Testing::Picture;
 
 namespace
 {
@@ -167,18 +168,8 @@ protected:
 
 TEST_F(TheEndSceneGL, ProgramsBuildWithoutAnyReport)
 {
-    for (const char* stem : {"data/Shaders/EndScene/gears", "data/Shaders/EndScene/flower",
-                             "data/Shaders/EndScene/depthBufferShader"})
-    {
-        SCOPED_TRACE(stem);
-        const std::string vs = std::string(stem) + ".vs";
-        const std::string fs = std::string(stem) + ".fs";
-        unsigned int id = 0;
-        EXPECT_EQ(CaptureStdout([&] { id = Shader(vs.c_str(), fs.c_str()).ID; }), "");
-        GLint linked = 0;
-        glGetProgramiv(id, GL_LINK_STATUS, &linked);
-        EXPECT_EQ(linked, GL_TRUE);
-    }
+    ExpectProgramsBuildSilently({"data/Shaders/EndScene/gears", "data/Shaders/EndScene/flower",
+                                 "data/Shaders/EndScene/depthBufferShader"});
 }
 
 TEST_F(TheEndSceneGL, PollenIsSetUpAndItsDepthProgramCutsAtSevenTenths)
@@ -281,43 +272,22 @@ TEST_F(TheEndSceneGL, NarrowerStartUpViewUntilAResizeThenBothCamerasAtFortyFive)
     EXPECT_EQ(FirstGLError(), 0u);
 }
 
-struct Frame
-{
-    std::vector<uint8_t> rgba;
-    const uint8_t* At(int x, int y) const { return &rgba[(size_t(y) * GLTest::width + x) * 4]; }
-    // Brightest channel in the rectangle [x0, x1) x [y0, y1) (y up).
-    int Brightest(int x0, int y0, int x1, int y1) const
-    {
-        int best = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                best = std::max({best, int(At(x, y)[0]), int(At(x, y)[1]), int(At(x, y)[2])});
-        return best;
-    }
-    // Near-white pixels: the logos' lettering; the backdrop and the cogs never get there.
-    int White(int x0, int y0, int x1, int y1) const
-    {
-        int white = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                white += std::min({At(x, y)[0], At(x, y)[1], At(x, y)[2]}) > 200 ? 1 : 0;
-        return white;
-    }
-    // Pixels where red clearly beats blue: brass and blossoms, never the violet backdrop.
-    int Warm(int x0, int y0, int x1, int y1) const
-    {
-        int warm = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                warm += At(x, y)[0] > At(x, y)[2] + 30 ? 1 : 0;
-        return warm;
-    }
-};
-
-Frame Draw(TheEndScene& scene)
+Picture Draw(TheEndScene& scene)
 {
     scene.Render();
-    return Frame{ReadPixels(0, 0, GLTest::width, GLTest::height)};
+    return Picture::Read();
+}
+
+// Near-white: the logos' lettering; the backdrop and the cogs never get there.
+bool White(int r, int g, int b)
+{
+    return std::min({r, g, b}) > 200;
+}
+
+// Red clearly above blue: brass and blossoms, never the violet backdrop.
+bool Warm(int r, int, int b)
+{
+    return r > b + 30;
 }
 
 constexpr int w = GLTest::width, h = GLTest::height;
@@ -328,17 +298,17 @@ TEST_F(TheEndSceneGL, FramesShowBackdropThenCogsAndLogosThenOnlyLogosThenBlack)
     InitScene(scene);
 
     RunUntil(scene, 0.5f);
-    const Frame opening = Draw(scene);
+    const Picture opening = Draw(scene);
     EXPECT_GT(opening.Brightest(0, 0, w, h), 40) << "the backdrop shows at once, unfaded";
-    EXPECT_EQ(opening.Warm(0, 0, w, h), 0) << "the camera still looks down, below the cluster";
-    EXPECT_EQ(opening.White(0, 0, w, h), 0) << "no logo yet";
+    EXPECT_EQ(opening.Count(0, 0, w, h, Warm), 0) << "the camera still looks down, below the cluster";
+    EXPECT_EQ(opening.Count(0, 0, w, h, White), 0) << "no logo yet";
 
     RunUntil(scene, 12.0f);
-    const Frame cluster = Draw(scene);
+    const Picture cluster = Draw(scene);
     // The cluster sits right of the middle; the logos stand in the lower right.
-    EXPECT_GT(cluster.Warm(w / 2, h / 4, w, 3 * h / 4), 200) << "brass cogs and blossoms";
-    EXPECT_GT(cluster.White(w / 2, 0, w, h / 4), 30) << "the white lettering of the logos";
-    EXPECT_EQ(cluster.White(0, h / 4, w, h), 0) << "only in the lower right";
+    EXPECT_GT(cluster.Count(w / 2, h / 4, w, 3 * h / 4, Warm), 200) << "brass cogs and blossoms";
+    EXPECT_GT(cluster.Count(w / 2, 0, w, h / 4, White), 30) << "the white lettering of the logos";
+    EXPECT_EQ(cluster.Count(0, h / 4, w, h, White), 0) << "only in the lower right";
     // The depth picture holds the cogs near the focus (red * far around 975) and nothing elsewhere.
     glBindFramebuffer(GL_FRAMEBUFFER, scene.depthTarget.fbo);
     std::vector<float> depth(size_t(w) * h * 2);
@@ -354,10 +324,10 @@ TEST_F(TheEndSceneGL, FramesShowBackdropThenCogsAndLogosThenOnlyLogosThenBlack)
     EXPECT_GT(covered, 200);
 
     RunUntil(scene, 19.5f);
-    const Frame faded = Draw(scene);
+    const Picture faded = Draw(scene);
     EXPECT_EQ(faded.Brightest(0, 0, w / 2, h), 0) << "the picture has faded to black";
     EXPECT_EQ(faded.Brightest(0, h / 2, w, h), 0);
-    EXPECT_GT(faded.White(w / 2, 0, w, h / 4), 30) << "the logos stay";
+    EXPECT_GT(faded.Count(w / 2, 0, w, h / 4, White), 30) << "the logos stay";
 
     RunUntil(scene, 23.9f);
     EXPECT_EQ(Draw(scene).Brightest(0, 0, w, h), 0) << "the logos are gone at the end";
