@@ -22,18 +22,12 @@ using QuillonGL::Testing::ExpectProgramsBuildSilently;
 using QuillonGL::Testing::FirstGLError;
 using QuillonGL::Testing::GLTest;
 using QuillonGL::Testing::Picture;
+using QuillonGL::Testing::RunUntil;
 
 namespace
 {
 
-constexpr float frame = 1.0f / 60.0f;
-
-// Updates at 60 frames a second until the scene's clock reaches `until`.
-void RunUntil(IntroScene& scene, float until)
-{
-    while (scene.time + 0.5f * frame < until)
-        scene.Update(frame);
-}
+constexpr float frame = QuillonGL::Testing::sixtieth;
 
 // The music the way the scene sees it: only the bins named here are non-zero.
 MusicStream Spectrum(std::map<int, float> bins)

@@ -22,19 +22,13 @@ using QuillonGL::Testing::ExpectProgramsBuildSilently;
 using QuillonGL::Testing::FirstGLError;
 using QuillonGL::Testing::GLTest;
 using QuillonGL::Testing::Picture;
+using QuillonGL::Testing::RunUntil;
 
 namespace
 {
 
-constexpr float frame = 1.0f / 60.0f;
+constexpr float frame = QuillonGL::Testing::sixtieth;
 const glm::vec3 start(10.0f, -1.0f, -80.0f);
-
-// Updates at 60 frames a second until the scene's clock reaches `until`.
-void RunUntil(TheEndScene& scene, float until)
-{
-    while (scene.time + 0.5f * frame < until)
-        scene.Update(frame);
-}
 
 void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance)
 {

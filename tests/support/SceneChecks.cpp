@@ -1,6 +1,7 @@
 #include "support/SceneChecks.h"
 
 #include "core/Shader.h"
+#include "scenes/Scene.h"
 #include "support/GLFixture.h"
 #include "support/OutputCapture.h"
 
@@ -12,6 +13,12 @@
 
 namespace QuillonGL::Testing
 {
+
+void RunUntil(Scene& scene, float until, float frame)
+{
+    while (scene.time + 0.5f * frame < until)
+        scene.Update(frame);
+}
 
 void ExpectProgramsBuildSilently(std::initializer_list<const char*> stems)
 {

@@ -5,8 +5,19 @@
 #include <initializer_list>
 #include <vector>
 
+namespace QuillonGL
+{
+class Scene;
+}
+
 namespace QuillonGL::Testing
 {
+
+// One frame of the show's usual rate.
+constexpr float sixtieth = 1.0f / 60.0f;
+
+// Updates `scene` a frame at a time until its clock reaches `until` (to within half a frame).
+void RunUntil(Scene& scene, float until, float frame = sixtieth);
 
 // Builds each "<stem>.vs" / "<stem>.fs" pair and expects no report on standard output and a linked program.
 void ExpectProgramsBuildSilently(std::initializer_list<const char*> stems);
