@@ -286,6 +286,24 @@ bool Warm(int r, int, int b)
 
 constexpr int w = GLTest::width, h = GLTest::height;
 
+// The overlay camera holds the backdrop and the logos still whatever the frame rate: a long frame must not
+// carry its look-at point onto its eye, which would leave it without a view.
+TEST_F(TheEndSceneGL, OverlayViewStaysStraightAheadAtCoarseFrameRates)
+{
+    for (float step : {frame, 0.5f, 1.0f})
+    {
+        SCOPED_TRACE("frames of " + std::to_string(step) + " s");
+        TheEndScene scene;
+        InitScene(scene);
+        RunUntil(scene, 4.0f, step);
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                EXPECT_EQ(scene.overlayCamera.view[i][j], i == j ? 1.0f : 0.0f);
+        EXPECT_GT(Draw(scene).Brightest(0, 0, w, h), 40) << "the backdrop shows";
+    }
+    EXPECT_EQ(FirstGLError(), 0u);
+}
+
 TEST_F(TheEndSceneGL, FramesShowBackdropThenCogsAndLogosThenOnlyLogosThenBlack)
 {
     TheEndScene scene;

@@ -43,8 +43,12 @@ public:
     static constexpr int gearCount = 22;
     static const Gear gears[gearCount];
 
-    // The camera starts below its goal, looking down and ahead.
-    TheEndScene() { camera.lookAt = glm::vec3(0.0f, -24.0f, 0.0f); }
+    // The camera starts below its goal, looking down and ahead; the overlay looks straight ahead for good.
+    TheEndScene()
+    {
+        camera.lookAt = glm::vec3(0.0f, -24.0f, 0.0f);
+        overlayCamera.lookAt = overlayCamera.targetLookAt = glm::vec3(0.0f, 0.0f, -1.0f);
+    }
     ~TheEndScene() override;
     using Scene::Init;
     void Init(int width, int height, MusicStream* music, BeatClock* beat) override;
