@@ -21,23 +21,35 @@ namespace
 
 const glm::vec3 minusX(-1.0f, 0.0f, 0.0f);
 const glm::vec3 minusZ(0.0f, 0.0f, -1.0f);
-const glm::vec3 none(0.0f, 0.0f, 1.0f);
+// The axis of a turn of 0 degrees, which is not made.
+const glm::vec3 unused(0.0f, 0.0f, 1.0f);
 
 } // namespace
 
 // Spread over a sphere by turns about -Z and -X; neighbours spin opposite ways so their teeth seem to mesh.
 const TheEndScene::Gear TheEndScene::gears[TheEndScene::gearCount] = {
-    {0.0f, none, 0.0f, none, 1.0f, 2.0f, true},          {30.0f, minusZ, 0.0f, none, -1.0f, 1.0f, false},
-    {60.0f, minusZ, 0.0f, none, 1.0f, 1.0f, false},      {90.0f, minusZ, 0.0f, none, -1.0f, 1.4f, true},
-    {30.0f, minusX, 0.0f, none, -1.0f, 1.0f, false},     {60.0f, minusX, 0.0f, none, 1.0f, 1.1f, false},
-    {90.0f, minusX, 0.0f, none, -1.0f, 1.3f, true},      {120.0f, minusX, 0.0f, none, 1.0f, 1.0f, false},
-    {150.0f, minusX, 0.0f, none, -1.0f, 1.5f, false},    {180.0f, minusX, 0.0f, none, 1.0f, 4.0f, true},
-    {-30.0f, minusX, 0.0f, none, -1.0f, 1.2f, false},    {-60.0f, minusX, 0.0f, none, 1.0f, 1.1f, false},
-    {-90.0f, minusX, 0.0f, none, -1.0f, 1.2f, true},     {-120.0f, minusX, 0.0f, none, 1.0f, 1.2f, false},
-    {90.0f, minusX, 30.0f, minusZ, 1.0f, 0.9f, false},   {60.0f, minusX, 30.0f, minusZ, -1.0f, 0.7f, false},
-    {30.0f, minusX, 30.0f, minusZ, 1.0f, 0.7f, false},   {90.0f, minusX, 60.0f, minusZ, 1.0f, 1.1f, false},
-    {-30.0f, minusX, 30.0f, minusZ, 1.0f, 0.9f, false},  {90.0f, minusX, 120.0f, minusZ, 1.0f, 0.9f, false},
-    {90.0f, minusX, 150.0f, minusZ, -1.0f, 1.0f, false}, {-90.0f, minusZ, 0.0f, none, -1.0f, 2.0f, true},
+    {0.0f, unused, 0.0f, unused, 1.0f, 2.0f, true},      // 1
+    {30.0f, minusZ, 0.0f, unused, -1.0f, 1.0f, false},   // 2
+    {60.0f, minusZ, 0.0f, unused, 1.0f, 1.0f, false},    // 3
+    {90.0f, minusZ, 0.0f, unused, -1.0f, 1.4f, true},    // 4
+    {30.0f, minusX, 0.0f, unused, -1.0f, 1.0f, false},   // 5
+    {60.0f, minusX, 0.0f, unused, 1.0f, 1.1f, false},    // 6
+    {90.0f, minusX, 0.0f, unused, -1.0f, 1.3f, true},    // 7
+    {120.0f, minusX, 0.0f, unused, 1.0f, 1.0f, false},   // 8
+    {150.0f, minusX, 0.0f, unused, -1.0f, 1.5f, false},  // 9
+    {180.0f, minusX, 0.0f, unused, 1.0f, 4.0f, true},    // 10
+    {-30.0f, minusX, 0.0f, unused, -1.0f, 1.2f, false},  // 11
+    {-60.0f, minusX, 0.0f, unused, 1.0f, 1.1f, false},   // 12
+    {-90.0f, minusX, 0.0f, unused, -1.0f, 1.2f, true},   // 13
+    {-120.0f, minusX, 0.0f, unused, 1.0f, 1.2f, false},  // 14
+    {90.0f, minusX, 30.0f, minusZ, 1.0f, 0.9f, false},   // 15
+    {60.0f, minusX, 30.0f, minusZ, -1.0f, 0.7f, false},  // 16
+    {30.0f, minusX, 30.0f, minusZ, 1.0f, 0.7f, false},   // 17
+    {90.0f, minusX, 60.0f, minusZ, 1.0f, 1.1f, false},   // 18
+    {-30.0f, minusX, 30.0f, minusZ, 1.0f, 0.9f, false},  // 19
+    {90.0f, minusX, 120.0f, minusZ, 1.0f, 0.9f, false},  // 20
+    {90.0f, minusX, 150.0f, minusZ, -1.0f, 1.0f, false}, // 21
+    {-90.0f, minusZ, 0.0f, unused, -1.0f, 2.0f, true},   // 22
 };
 
 TheEndScene::~TheEndScene() {}
