@@ -27,10 +27,12 @@ public:
 
     // The projection every scene (and the loading picture) uses: 45.0 passed to glm as radians,
     // aspect width / height. A size with no area (a minimised window reports 0x0) would give an
-    // aspect glm rejects, so `projection` keeps its previous value and false is returned.
-    static bool Perspective(int width, int height, float nearPlane, float farPlane, glm::mat4& projection);
+    // aspect glm rejects, so `projection` keeps its previous value and false is returned. One scene
+    // starts with another field-of-view argument (also taken as radians).
+    static bool Perspective(int width, int height, float nearPlane, float farPlane, glm::mat4& projection,
+                            float fieldOfView = 45.0f);
     // The same with this scene's size and range.
-    bool UpdateProjection(glm::mat4& projection) const;
+    bool UpdateProjection(glm::mat4& projection, float fieldOfView = 45.0f) const;
 
     int width = 0;
     int height = 0;
