@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -33,6 +35,7 @@ namespace QuillonGL
 namespace
 {
 
+using Testing::CaptureStderr;
 using Testing::CaptureStdout;
 using Testing::GLTest;
 using Testing::ReadPixels;
@@ -407,6 +410,62 @@ void WriteToneWav(const std::string& path)
         samples[i] =
             static_cast<int16_t>(30000 * std::sin(2 * std::numbers::pi * 1000.0 * double(i) / 44100));
     Testing::WriteFileBytes(path, Testing::WavBytes(1, 16, 1, 44100, Testing::Pcm16(samples)));
+}
+
+// However long loading and the warm-up frames take, the music leads the show's clock by the fixed lead
+// from the clock's start on; a whole run reports the drift between the two at its end when asked to.
+TEST_F(DemoTimelineTest, TheMusicLeadsTheClockByAFixedLeadFromItsStart)
+{
+    const std::string wav = ScratchDir("DemoTimelineLead") + "/tone.wav";
+    WriteToneWav(wav);
+    const struct
+    {
+        const char* name;
+        double loading;     // device time from the start of the music to the first frame
+        double warmUpFrame; // device time each further warm-up frame takes
+    } starts[] = {{"steady 60 Hz", 0.0, 1.0 / 60.0}, {"slow", 2.5, 0.3}, {"stalled first frames", 0.1, 1.7}};
+    for (const auto& start : starts)
+    {
+        SCOPED_TRACE(start.name);
+        ASSERT_TRUE(AudioUseOfflineClock(true));
+        ASSERT_TRUE(AudioInit(-1, 44100, 0));
+        Rig rig;
+        rig.demo.music->channel = AudioSampleGetChannel(
+            AudioSampleLoad(std::wstring(wav.begin(), wav.end()).c_str(), 1, AudioSampleMono | AudioWideName),
+            false);
+        ASSERT_TRUE(AudioChannelPlay(rig.demo.music->channel, false));
+        double device = start.loading;
+        for (int frame = 1; frame <= 10; ++frame, device += start.warmUpFrame)
+        {
+            AudioSetOfflineTime(device);
+            rig.demo.Update(frame == 1 ? start.loading : start.warmUpFrame);
+        }
+        const double clockStart = device - start.warmUpFrame;
+        EXPECT_NEAR(AudioChannelPosition(rig.demo.music->channel), MusicStream::showLead, 1e-9);
+        for (double show : {0.5, 3.25})
+        {
+            AudioSetOfflineTime(clockStart + show);
+            rig.demo.Update(show);
+            EXPECT_NEAR(AudioChannelPosition(rig.demo.music->channel), show + MusicStream::showLead, 1e-9);
+        }
+
+        // The end of the show, with the music 12 ms ahead of its lead.
+        setenv("EMBERFALL_TIMINGS", "1", 1);
+        AudioSetOfflineTime(clockStart + 206.5 + 0.012);
+        glfwSetTime(206.5);
+        const std::string report = CaptureStderr([&] { rig.demo.Update(206.5); });
+        unsetenv("EMBERFALL_TIMINGS");
+        EXPECT_TRUE(rig.demo.quitRequested);
+        double at = 0.0, drift = 0.0;
+        ASSERT_EQ(std::sscanf(report.c_str(), "music drift at %lf s: %lf ms", &at, &drift), 2) << report;
+        EXPECT_NEAR(at, 206.5, 0.01);
+        EXPECT_NEAR(drift, 12.0, 1.0) << report;
+        EXPECT_EQ(CaptureStderr([&] { rig.demo.Update(206.6); }), "") << "reported once";
+
+        AudioStop();
+        AudioFree();
+        AudioUseOfflineClock(false);
+    }
 }
 
 TEST_F(DemoTimelineTest, LoadPreparesEveryScene_AndTheMusicFeedsTheSpectrum)

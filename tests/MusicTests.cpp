@@ -1,5 +1,6 @@
 // The generated piece, checked the way the show hears it: mixed to mono, 1024-sample spectra centred on
-// moments of show time (music time = show time + 0.17 s).
+// moments of show time (music time = show time + the music's fixed lead over the show's clock).
+#include "music/MusicStream.h"
 #include "platform/SpectrumAnalyzer.h"
 #include "platform/WavDecoder.h"
 #include "support/ChildProcess.h"
@@ -24,7 +25,7 @@ namespace
 {
 
 constexpr double rate = 44100.0;
-constexpr double showOffset = 0.17;
+constexpr double showOffset = MusicStream::showLead;
 constexpr double frameStep = 1.0 / 60.0;
 
 const std::filesystem::path generator =
