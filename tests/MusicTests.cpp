@@ -1,5 +1,7 @@
 // The generated piece, checked the way the show hears it: mixed to mono, 1024-sample spectra centred on
 // moments of show time (music time = show time + the music's fixed lead over the show's clock).
+#include "BeatGrid.h"
+#include "music/BeatClock.h"
 #include "music/MusicStream.h"
 #include "platform/SpectrumAnalyzer.h"
 #include "platform/WavDecoder.h"
@@ -106,6 +108,52 @@ protected:
     static inline bool generated = false;
     static inline std::vector<float> mono;
 };
+
+// The generator's grid is the show's own clock: driven frame by frame as the show does, at any rate, the
+// clock raises flag k in the frame that reaches grid time k, and the grid lies on the clock's 1.4 s steps.
+TEST(MusicGridTest, IsWhereTheShowsBeatClockRaisesItsFlags)
+{
+    const Music::BeatGrid grid = Music::ClockGrid(206.0);
+    for (size_t k = 0; k < grid.steps.size(); ++k)
+        ASSERT_NEAR(grid.steps[k], 10.4 + 1.4 * double(k), 1e-3) << "step " << k;
+    for (size_t k = 0; k < grid.halfSteps.size(); ++k)
+        ASSERT_NEAR(grid.halfSteps[k], 9.7 + 0.7 * double(k), 1e-3) << "half step " << k;
+    EXPECT_EQ(grid.steps.size(), 140u);
+    EXPECT_EQ(grid.halfSteps.size(), 281u);
+
+    for (float dt : {1.0f / 60.0f, 1.0f / 144.0f, 1.0f / 24.0f})
+    {
+        SCOPED_TRACE(dt);
+        BeatClock clock;
+        std::vector<double> steps, halfSteps;
+        double before = 0.0, now = 0.0;
+        size_t step = 0, halfStep = 0;
+        for (; now < 206.0; before = now)
+        {
+            clock.Advance(dt);
+            now += dt;
+            // Flag k belongs to the frame (before, now] that holds grid time k; float timers may put it a
+            // hair either side of a frame edge.
+            if (clock.beatFlag)
+            {
+                ASSERT_LT(step, grid.steps.size());
+                EXPECT_GT(grid.steps[step], before - 1e-3) << "step " << step;
+                EXPECT_LE(grid.steps[step], now + 1e-3) << "step " << step;
+                ++step;
+            }
+            if (clock.halfBeatFlag)
+            {
+                ASSERT_LT(halfStep, grid.halfSteps.size());
+                EXPECT_GT(grid.halfSteps[halfStep], before - 1e-3) << "half step " << halfStep;
+                EXPECT_LE(grid.halfSteps[halfStep], now + 1e-3) << "half step " << halfStep;
+                ++halfStep;
+            }
+            clock.beatFlag = clock.halfBeatFlag = false;
+        }
+        EXPECT_EQ(step, grid.steps.size());
+        EXPECT_EQ(halfStep, grid.halfSteps.size());
+    }
+}
 
 TEST_F(MusicTest, IsStereo16BitAtFullRateLongEnoughAndBelowThePeakLimit)
 {

@@ -1,7 +1,9 @@
 #include "Score.h"
 
+#include "BeatGrid.h"
 #include "Effects.h"
 #include "Instruments.h"
+#include "music/MusicStream.h"
 
 #include <algorithm>
 #include <array>
@@ -490,6 +492,16 @@ void AddInto(Stereo& dst, const Stereo& src, float gain)
 }
 
 } // namespace
+
+double BeatTime(double b)
+{
+    static const std::vector<double> halfSteps = ClockGrid(Timing::length).halfSteps;
+    const double i = b - Timing::firstClockBeat;
+    const size_t last = halfSteps.size() - 1;
+    const size_t at = static_cast<size_t>(std::clamp(std::floor(i), 0.0, static_cast<double>(last - 1)));
+    const double spacing = halfSteps[at + 1] - halfSteps[at];
+    return halfSteps[at] + (i - static_cast<double>(at)) * spacing + MusicStream::showLead;
+}
 
 Stereo RenderPiece()
 {
