@@ -98,7 +98,7 @@ protected:
         return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
     }
 
-    static float Percentile(std::vector<float> v, double p)
+    template <typename T> static T Percentile(std::vector<T> v, double p)
     {
         std::sort(v.begin(), v.end());
         return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
@@ -270,6 +270,86 @@ TEST_F(MusicTest, SphereLandingIsAHeavyTransientNear110Seconds)
     }
     EXPECT_NEAR(when, 110.2, 0.15);
     EXPECT_GT(strongest, 5.0);
+}
+
+// Where scenes react to the clock's flags, each flag falls on a hit in the band the scene's eyes are on:
+// a kick (or as strong a low hit) on each step in the fall, the landing and the climb, a bright hit in
+// bins 14 and 16 on each half step in the tube. Measured as the show sees it, against the band's median
+// over the window: the energy in the 30 ms after each flag, and the rise across it (what a hit adds, not
+// what a held or decaying sound keeps), which must beat the rises on the other sixteenths.
+TEST_F(MusicTest, TheClocksFlagsLandOnTheStrongestHitsOfTheirBand)
+{
+    const Music::BeatGrid grid = Music::ClockGrid(206.0);
+    const struct
+    {
+        const char* name;
+        double from, to;
+        bool halfSteps;
+        std::vector<int> bins;
+    } windows[] = {
+        {"fall", 44.0, 87.0, false, {1, 2, 3}},
+        {"tube", 87.0, 107.5, true, {14, 16}},
+        {"landing", 107.5, 132.0, false, {1, 2, 3}},
+        {"climb", 132.0, 165.5, false, {1, 2, 3}},
+    };
+    constexpr double hop = 0.001;
+    for (const auto& w : windows)
+    {
+        SCOPED_TRACE(w.name);
+        std::vector<double> energy;
+        for (double t = w.from - 0.05; t < w.to + 0.05; t += hop)
+        {
+            const std::vector<float> s = SpectrumAt(t);
+            double e = 0.0;
+            for (int bin : w.bins)
+                e += double(s[bin]) * s[bin];
+            energy.push_back(e);
+        }
+        auto index = [&](double t) { return std::lround((t - (w.from - 0.05)) / hop); };
+        std::vector<double> inWindow(energy.begin() + index(w.from), energy.begin() + index(w.to));
+        const double median = Percentile(inWindow, 0.5);
+        auto mean = [&](double from, double to)
+        {
+            double sum = 0.0;
+            for (long i = index(from); i < index(to); ++i)
+                sum += energy[i];
+            return sum / double(index(to) - index(from)) / median;
+        };
+        auto rise = [&](double t) { return mean(t, t + 0.03) - mean(t - 0.04, t - 0.01); };
+
+        std::vector<double> after, rises, offRises;
+        int onsets = 0;
+        const double period = w.halfSteps ? 0.7 : 1.4;
+        for (double flag : w.halfSteps ? grid.halfSteps : grid.steps)
+        {
+            if (flag < w.from || flag >= w.to)
+                continue;
+            after.push_back(mean(flag, flag + 0.03));
+            rises.push_back(rise(flag));
+            for (int k = 1; k < 8; ++k)
+                if (flag + period * k / 8 < w.to)
+                    offRises.push_back(rise(flag + period * k / 8));
+            // An onset: the band at least doubles within 25 ms, somewhere within 20 ms of the flag.
+            bool onset = false;
+            for (long i = index(flag - 0.02); i <= index(flag + 0.02) && !onset; ++i)
+                onset = energy[i] > 2.0 * *std::min_element(energy.begin() + i - 25, energy.begin() + i) &&
+                        energy[i] > median;
+            onsets += onset;
+        }
+        const int flags = static_cast<int>(after.size());
+        ASSERT_GT(flags, 10);
+        const double afterLow = *std::min_element(after.begin(), after.end());
+        const double riseMedian = Percentile(rises, 0.5), offRiseHigh = Percentile(offRises, 0.9);
+        std::printf(
+            "%-8s %3d flags: %5.1f%% within 20 ms of an onset of the band; energy after a flag / band "
+            "median: lowest %.2f, median %.2f; rise at flags %.2f, other sixteenths (90th pct) %.2f\n",
+            w.name, flags, 100.0 * onsets / flags, afterLow, Percentile(after, 0.5), riseMedian, offRiseHigh);
+        EXPECT_EQ(onsets, flags) << "flags without a hit";
+        EXPECT_GT(Percentile(after, 0.5), 2.5) << "typical flag";
+        EXPECT_GT(afterLow, 1.5) << "weakest flag";
+        EXPECT_GT(*std::min_element(rises.begin(), rises.end()), 1.0) << "a flag on a held sound";
+        EXPECT_GT(riseMedian, 2.0 * offRiseHigh) << "off-beat hits as strong as the flags'";
+    }
 }
 
 TEST_F(MusicTest, ClimbHoldsBin6Throughout)

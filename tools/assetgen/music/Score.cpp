@@ -82,7 +82,9 @@ uint16_t Mask(std::initializer_list<int> positions)
 // One bar of drums on the sixteenth grid.
 struct DrumBar
 {
-    uint16_t kick = 0, snare = 0, ghost = 0, openHat = 0;
+    // `kick` is for the steps (sixteenths 0 and 8), where the scenes look for the beat; `softKick` for
+    // the syncopation between them, kept well under the steps so the steps stay the strongest hits.
+    uint16_t kick = 0, softKick = 0, snare = 0, ghost = 0, openHat = 0;
     float hat = 0.0f;   // closed-hat level on every sixteenth (accented on the beats)
     float swing = 0.0f; // seconds the off sixteenths lag
     float level = 1.0f;
@@ -97,6 +99,8 @@ void PlayDrums(Mix& m, int bar, const DrumBar& p)
         const uint16_t bit = static_cast<uint16_t>(1u << s);
         if (p.kick & bit)
             m.KickAt(t, 0.72f * p.level);
+        else if (p.softKick & bit)
+            m.KickAt(t, 0.36f * p.level, 0.25f);
         if (p.snare & bit)
             m.SnareAt(t, 0.5f * p.level);
         if (p.ghost & bit)
@@ -141,7 +145,9 @@ void OctaveBass(Mix& m, int bar, int root, float level, float cutoff, bool picku
     for (int e = 0; e < 8; ++e)
     {
         const double t = BarTime(bar) + e * 2 * step;
-        const float accent = (e % 2 == 0) ? 1.0f : 0.8f;
+        // The roots on the steps lead; the ones between stay under them, so the steps are the bass band's
+        // strongest hits.
+        const float accent = (e % 4 == 0) ? 1.0f : (e % 2 == 0 ? 0.65f : 0.75f);
         Bass(m.bass, t, 1.6 * step, root + (e % 2) * 12, level * accent, cutoff, 2.5f);
     }
     if (pickups)
@@ -246,13 +252,14 @@ void Falling(Mix& m)
         OctaveBass(m, bar, c.root, 0.5f, 480.0f, (bar - 15) % 4 == 3);
 
         DrumBar d;
-        d.kick = Mask({0, 6, 10});
+        d.kick = Mask({0, 8});
+        d.softKick = Mask({6, 10});
         d.snare = Mask({4, 12});
         d.ghost = Mask({7, 14});
         d.openHat = Mask({14});
         d.hat = 0.1f;
         if ((bar - 15) % 4 == 3)
-            d.kick |= Mask({13, 15});
+            d.softKick |= Mask({13, 15});
         if (bar == 29)
         {
             d.snare = Mask({4, 8, 10, 12, 13, 14, 15});
@@ -278,7 +285,7 @@ void Falling(Mix& m)
 const std::initializer_list<Step> tubeLead[8] = {
     {{0, 6, 75}, {6, 2, 77}, {8, 8, 75}}, {{0, 4, 77}, {4, 4, 79}, {8, 8, 77}},
     {{0, 6, 75}, {6, 2, 79}, {8, 8, 77}}, {{0, 4, 75}, {4, 4, 72}, {8, 8, 75}},
-    {{0, 6, 77}, {6, 2, 75}, {8, 8, 77}}, {{0, 4, 80}, {4, 4, 79}, {8, 8, 77}},
+    {{0, 6, 77}, {6, 2, 75}, {8, 8, 80}}, {{0, 4, 80}, {4, 4, 79}, {8, 8, 77}},
     {{0, 6, 77}, {6, 2, 75}, {8, 8, 73}}, {{0, 16, 76}},
 };
 
@@ -329,6 +336,11 @@ void Tube(Mix& m)
     Bass(m.bass, BarTime(37), 4 * Timing::beat + 2.2 * Timing::beat, 36, 0.35f, 250.0f, 0.5f, 0.2f);
     Riser(m.fx, BarTime(37), BarTime(38, 2.35) - BarTime(37), 0.3f, 91);
     SnareRoll(m, BarTime(37), BarTime(38), step, 0.05f, 0.25f);
+    // The landing scene opens on the roll: its first two steps are low hits, the second one lighter so
+    // the impact after it stands out.
+    m.KickAt(BarTime(38), 0.8f, 0.3f);
+    Bass(m.bass, BarTime(38), 0.6 * Timing::beat, 29, 0.4f, 200.0f, 1.0f, 0.2f);
+    m.KickAt(BarTime(38, 2), 0.5f, 0.2f);
     SnareRoll(m, BarTime(38), BarTime(38, 2.25), step / 2, 0.25f, 0.45f);
 }
 
@@ -353,13 +365,14 @@ void Opening(Mix& m)
         const Step line[6] = {{0, 2, 0}, {3, 1, 0}, {6, 2, 12}, {10, 1, 0}, {11, 2, 7}, {14, 2, 12}};
         for (const Step& s : line)
             Bass(m.bass, BarTime(bar) + s.pos * step + ((s.pos & 1) ? swing : 0.0), s.len * step * 0.8,
-                 c.root + s.pitch, 0.4f, 550.0f, 3.0f);
+                 c.root + s.pitch, s.pos == 0 ? 0.4f : 0.3f, 550.0f, 3.0f);
 
         DrumBar d;
         d.swing = swing;
         if (bar < 45)
         {
-            d.kick = Mask({0, 7, 10});
+            d.kick = Mask({0, 8});
+            d.softKick = Mask({7, 10});
             d.snare = Mask({8});
             d.ghost = Mask({3, 13, 15});
             d.openHat = Mask({14});
@@ -367,7 +380,7 @@ void Opening(Mix& m)
         }
         else
         {
-            d.kick = Mask({0});
+            d.kick = Mask({0, 8});
             d.hat = 0.05f;
         }
         PlayDrums(m, bar, d);
@@ -404,7 +417,8 @@ void Climb(Mix& m)
         OctaveBass(m, bar, c.root, 0.42f, 650.0f, true);
 
         DrumBar d;
-        d.kick = Mask({0, 6, 10});
+        d.kick = Mask({0, 8});
+        d.softKick = Mask({6, 10});
         d.snare = Mask({4, 12});
         d.ghost = Mask({7, 9, 15});
         d.openHat = Mask({2, 6, 10, 14});
