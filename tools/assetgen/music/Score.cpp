@@ -279,6 +279,16 @@ void Falling(Mix& m)
         else
             PlayMelody(m, bar, hook[(bar - 22) % 4], 0.28f);
     }
+
+    // The break: one hit on the step after the last bar, then only a short riser into the tube.
+    const double stop = BarTime(29, 4);
+    m.KickAt(stop, 0.9f, 0.3f);
+    Crash(m.drums, stop, 0.22f, m.Seed());
+    Bass(m.bass, stop, 0.5 * Timing::beat, 39, 0.45f, 700.0f, 2.5f, 0.25f);
+    Bass(m.bass, stop, 0.5 * Timing::beat, 51, 0.2f, 700.0f, 2.5f, 0.25f);
+    Pad(m.pad, stop, 2.0 * Timing::beat, Eb6.Up(12), 0.12f, 0.9f, 400.0f);
+    Riser(m.fx, stop + 0.2, BarTime(Timing::breakBar) - 0.05 - stop - 0.2, 0.22f, 303);
+    SnareRoll(m, stop + Timing::beat, BarTime(Timing::breakBar), step / 2, 0.05f, 0.3f);
 }
 
 // A slow lead that stays on Eb5 and F5 through the tube and rises to E5 for the tension bar.
@@ -288,6 +298,12 @@ const std::initializer_list<Step> tubeLead[8] = {
     {{0, 6, 77}, {6, 2, 75}, {8, 8, 80}}, {{0, 4, 80}, {4, 4, 79}, {8, 8, 77}},
     {{0, 6, 77}, {6, 2, 75}, {8, 8, 73}}, {{0, 16, 76}},
 };
+
+// The sphere meets the floor on the off-beat just after the step at 109.8 s (110.15 s of show time).
+double LandingTime()
+{
+    return BarTime(38, 0.5);
+}
 
 void Tube(Mix& m)
 {
@@ -332,28 +348,32 @@ void Tube(Mix& m)
         if (bar == 30 || bar == 34)
             Crash(m.drums, BarTime(bar), 0.2f, m.Seed());
     }
-    // Tension: the groove drops out, a low C holds, the noise climbs and the roll tightens.
-    Bass(m.bass, BarTime(37), 4 * Timing::beat + 2.2 * Timing::beat, 36, 0.35f, 250.0f, 0.5f, 0.2f);
-    Riser(m.fx, BarTime(37), BarTime(38, 2.35) - BarTime(37), 0.3f, 91);
-    SnareRoll(m, BarTime(37), BarTime(38), step, 0.05f, 0.25f);
-    // The landing scene opens on the roll: its first two steps are low hits, the second one lighter so
-    // the impact after it stands out.
-    m.KickAt(BarTime(38), 0.8f, 0.3f);
-    Bass(m.bass, BarTime(38), 0.6 * Timing::beat, 29, 0.4f, 200.0f, 1.0f, 0.2f);
-    m.KickAt(BarTime(38, 2), 0.5f, 0.2f);
-    SnareRoll(m, BarTime(38), BarTime(38, 2.25), step / 2, 0.25f, 0.45f);
+    // Tension, from the step before the landing scene's cut: the groove drops out, a low C holds, the
+    // noise climbs and the roll tightens up to the impact.
+    const double hit = LandingTime();
+    Bass(m.bass, BarTime(37), hit - 0.2 - BarTime(37), 36, 0.35f, 250.0f, 0.5f, 0.2f);
+    Riser(m.fx, BarTime(37), hit - 0.1 - BarTime(37), 0.3f, 91);
+    SnareRoll(m, BarTime(37), BarTime(37, 2), step, 0.05f, 0.25f);
+    SnareRoll(m, BarTime(37, 2), hit - 0.175, step / 2, 0.25f, 0.45f);
+    // The landing scene's first two steps are low hits, the second one lighter so the impact after it
+    // stands out.
+    m.KickAt(BarTime(37, 2), 0.8f, 0.3f);
+    Bass(m.bass, BarTime(37, 2), 0.6 * Timing::beat, 29, 0.4f, 200.0f, 1.0f, 0.2f);
+    m.KickAt(BarTime(38), 0.5f, 0.2f);
 }
 
 void Opening(Mix& m)
 {
-    // The landing, on the off-beat half way through bar 38 (110.15 s of show time).
-    const double hit = BarTime(38, 2.5);
+    const double hit = LandingTime();
     Impact(m.fx, hit, 0.75f, 4242);
     m.KickAt(hit, 1.0f, 0.0f);
     Crash(m.drums, hit, 0.35f, m.Seed());
     for (int pitch : {53, 56, 60, 65})
         Pluck(m.keys, hit, 6 * step, pitch, 0.14f, 0.0f, 1500.0f, 1.8f);
     Bass(m.bass, hit, 1.2, 29, 0.45f, 160.0f, 1.0f, 0.6f);
+    // The aftershock on the next step, then the new groove.
+    m.KickAt(BarTime(38, 2), 0.75f, 0.3f);
+    Bass(m.bass, BarTime(38, 2), 1.5 * Timing::beat, 29, 0.3f, 200.0f, 1.0f, 0.5f);
 
     // A new groove: swung, syncopated, with a brighter fourth chord.
     const Chord perBar[7] = {Fm9, Bb7, Fm9, Bb7, Db9, Eb6, C7sus};
@@ -465,6 +485,8 @@ void Ballerina(Mix& m)
             Bell(m.bells, BarTime(bar, b), leftHand[i][b], 0.12f, -0.35f, 1.2f);
         Drone(m.bass, BarTime(bar), 4 * Timing::beat - 0.3, perBar[i].root + 12, 0.12f);
     }
+    // A soft swell in the last bar leads into the ending.
+    Riser(m.fx, BarTime(63, 1), BarTime(64) - 0.1 - BarTime(63, 1), 0.1f, 777);
 }
 
 void Ending(Mix& m)

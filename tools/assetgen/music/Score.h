@@ -15,6 +15,9 @@ constexpr double beat = 0.7;         // the clock's half period, as a length for
 constexpr int firstClockBeat = 14;   // the clock's first half step (9.7 s) is beat 14
 constexpr double length = 209.0;     // seconds in the file
 constexpr double silentFrom = 205.0; // music time after which every sample is zero
+// The fall ends on a two-beat break, so bars from this one on start a step later: each section after it
+// begins on the first step after its cut (87.4, 132.2, 165.8 and 182.6 s of show time).
+constexpr int breakBar = 30;
 } // namespace Timing
 
 // Music time in seconds of beat `b`, fractions allowed, taken from the clock's half steps (and their
@@ -23,7 +26,7 @@ double BeatTime(double b);
 // Music time of `beat` (0..3, fractions allowed) within bar `bar`.
 inline double BarTime(double bar, double beat = 0.0)
 {
-    return BeatTime(4.0 * bar + 3.0 + beat);
+    return BeatTime(4.0 * bar + 3.0 + beat + (bar >= Timing::breakBar ? 2.0 : 0.0));
 }
 
 // Renders the whole mixed and mastered piece: integrated loudness about -14 LUFS, sample peaks at or
