@@ -352,6 +352,38 @@ TEST_F(MusicTest, TheClocksFlagsLandOnTheStrongestHitsOfTheirBand)
     }
 }
 
+// The dense middle of the piece (44 to 165.5 s) is bright and clear: the 8 kHz octave no more than about
+// 10 dB under the 250 Hz one, the low end present but not swamping the mids, and no harsh peak between
+// 2 and 6 kHz. Octaves are summed from the show's own spectrum (bin i around i * 43 Hz).
+TEST_F(MusicTest, DenseMiddleIsBrightAndTight)
+{
+    const double centres[] = {63, 125, 250, 500, 1000, 2000, 4000, 8000};
+    std::vector<double> power(std::size(centres), 0.0);
+    for (double t = 44.0; t < 165.5; t += 0.05)
+    {
+        const std::vector<float> s = SpectrumAt(t);
+        for (size_t o = 0; o < std::size(centres); ++o)
+        {
+            const double binHz = rate / 1024.0;
+            const int low = std::max(1, int(std::ceil(centres[o] / std::sqrt(2.0) / binHz)));
+            const int high = int(std::floor(centres[o] * std::sqrt(2.0) / binHz));
+            for (int bin = low; bin <= high; ++bin)
+                power[o] += double(s[bin]) * s[bin];
+        }
+    }
+    auto db = [&](size_t o) { return 10.0 * std::log10(power[o] / power[2]); };
+    std::printf("octaves against 250 Hz (dB):");
+    for (size_t o = 0; o < std::size(centres); ++o)
+        std::printf(" %g Hz %+.1f", centres[o], db(o));
+    std::printf("\n");
+    EXPECT_GT(db(7), -10.5) << "8 kHz octave";
+    EXPECT_LT(db(0), 6.0) << "63 Hz octave: tight low end";
+    EXPECT_GT(db(0), -3.0) << "63 Hz octave: still a solid bottom";
+    // No harshness: the presence octaves do not stick out above the mids.
+    EXPECT_LT(db(5), db(3));
+    EXPECT_LT(db(6), db(3));
+}
+
 TEST_F(MusicTest, ClimbHoldsBin6Throughout)
 {
     const std::vector<float> climb = Track(6, 132.0, 165.5);

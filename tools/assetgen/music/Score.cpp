@@ -579,6 +579,9 @@ Stereo RenderPiece()
     Reverb(reverbSend, master, 3.0f, 0.35f, 0.55f);
 
     HighPass(master, 22.0);
+    // Air for the hats and leads, and a leaner bottom so the kick and bass stay tight under them.
+    Shelf(master, 4000.0, 0.0f, 6.0f);
+    Shelf(master, 90.0, -2.5f, 0.0f);
 
     // Fade the ending, then hold true silence.
     const int64_t fadeFrom = ToSample(Timing::silentFrom - 5.0), fadeTo = ToSample(Timing::silentFrom);
