@@ -272,6 +272,36 @@ TEST_F(AudioLayerTest, OfflineClockReadsTheSpectrumAtTheCallersTime)
     EXPECT_FALSE(AudioUseOfflineClock(false)) << "the clock is chosen before initialising";
 }
 
+// Moving a channel on the offline clock: it makes the new position audible at once and plays on from
+// there as the offline time advances.
+TEST_F(AudioLayerTest, OfflineChannelPlaysOnFromWhereItWasMoved)
+{
+    const std::string path = WriteFile("two-tone.wav", TwoToneStereo());
+    ASSERT_TRUE(AudioUseOfflineClock(true));
+    ASSERT_TRUE(AudioInit(-1, 44100, 0));
+    const uint32_t channel = AudioSampleGetChannel(
+        AudioSampleLoad(WideWindowsName(path).c_str(), 1, AudioSampleMono | AudioWideName), false);
+    ASSERT_NE(channel, 0u);
+    EXPECT_FALSE(AudioChannelSetPosition(channel, 1.0)) << "not playing yet";
+    AudioSetOfflineTime(2.0); // loading took two seconds
+    ASSERT_TRUE(AudioChannelPlay(channel, false));
+    AudioSetOfflineTime(2.3);
+    EXPECT_NEAR(AudioChannelPosition(channel), 0.3, 1e-9) << "started when play was called";
+
+    ASSERT_TRUE(AudioChannelSetPosition(channel, 1.2));
+    EXPECT_NEAR(AudioChannelPosition(channel), 1.2, 1e-9);
+    AudioSetOfflineTime(2.6);
+    EXPECT_NEAR(AudioChannelPosition(channel), 1.5, 1e-9);
+    std::vector<float> spectrum(512, 0.0f);
+    ASSERT_TRUE(AudioChannelGetData(channel, spectrum.data(), AudioDataFFT1024));
+    EXPECT_EQ(PeakBin(spectrum), 70) << "the second tone";
+
+    ASSERT_TRUE(AudioChannelSetPosition(channel, -4.0));
+    EXPECT_NEAR(AudioChannelPosition(channel), 0.0, 1e-9) << "before the start means the start";
+    EXPECT_FALSE(AudioChannelSetPosition(channel + 1, 1.0)) << "unknown channel";
+    EXPECT_FALSE(AudioChannelSetPosition(0, 1.0));
+}
+
 TEST_F(AudioLayerTest, BadMusicGivesASilentShowWithAZeroSpectrum)
 {
     const std::string good = TwoToneStereo();
@@ -345,6 +375,25 @@ TEST_F(AudioLayerTest, DeviceClockFollowsPlaybackUntilStopped)
     ASSERT_TRUE(AudioChannelGetData(channel, spectrum.data(), AudioDataFFT1024));
     EXPECT_EQ(PeakBin(spectrum), 23);
     EXPECT_GT(spectrum[23], 0.8f);
+
+    // Moved into the second tone: audible at once, and the device plays on from there.
+    const auto moved = std::chrono::steady_clock::now();
+    ASSERT_TRUE(AudioChannelSetPosition(channel, 1.2));
+    auto sinceMove = [&]
+    { return std::chrono::duration<double>(std::chrono::steady_clock::now() - moved).count(); };
+    position = AudioChannelPosition(channel);
+    EXPECT_GE(position, 1.2);
+    EXPECT_LE(position, 1.2 + sinceMove() + 1e-3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const double before = sinceMove();
+    position = AudioChannelPosition(channel);
+    const double after = sinceMove();
+    // Ahead of the wall clock by one device buffer at most; behind it by a late audio thread on a loaded
+    // machine, but not by a restart or a lost move.
+    EXPECT_GT(position, 1.2 + before - 0.1);
+    EXPECT_LT(position, 1.2 + after + 0.05);
+    ASSERT_TRUE(AudioChannelGetData(channel, spectrum.data(), AudioDataFFT1024));
+    EXPECT_EQ(PeakBin(spectrum), 70);
 
     EXPECT_TRUE(AudioStop());
     std::vector<float> kept(512, 5.0f);

@@ -4,9 +4,10 @@
 #include "ProgressBar.h"
 #include "ShowRenderer.h"
 #include "VideoEncoder.h"
-#include "music/BeatClock.h"
 #include "demo/DemoOne.h"
+#include "music/BeatClock.h"
 #include "music/MusicStream.h"
+#include "platform/AudioOutput.h"
 #include "support/ChildProcess.h"
 #include "support/FileFixtures.h"
 #include "support/GLFixture.h"
@@ -250,7 +251,7 @@ TEST(CaptureToolTest, MissingOrBrokenShowFilesAreAClearErrorNotACrash)
 // ---------------------------------------------------------------------------------------------------
 // Time mapping
 
-TEST(CaptureClockTest, FramesShowTheirTimeAndHearTheMusicAWarmUpLater)
+TEST(CaptureClockTest, FramesShowTheirTimeAndHearTheMusicAtAFixedLead)
 {
     const struct
     {
@@ -259,11 +260,12 @@ TEST(CaptureClockTest, FramesShowTheirTimeAndHearTheMusicAWarmUpLater)
         long long frame;
         double musicTime;
     } cases[] = {
-        {60.0, 0.0, 0, 0.15}, // nine frame periods of warm-up at 60 fps
-        {10.0, 1.0, 10, 1.9},
-        {30.0, 44.0, 1320, 44.3},
-        {60.0, 2.0 + 0.4 / 60, 120, 2.0 + 9.4 / 60}, // between frames: the nearest
-        {24.0, 206.0, 4944, 206.375},
+        // The same lead at every rate, however long the warm-up frames take.
+        {60.0, 0.0, 0, 0.15},
+        {10.0, 1.0, 10, 1.15},
+        {30.0, 44.0, 1320, 44.15},
+        {60.0, 2.0 + 0.4 / 60, 120, 2.15 + 0.4 / 60}, // between frames: the nearest
+        {24.0, 206.0, 4944, 206.15},
     };
     for (const auto& c : cases)
     {
@@ -271,9 +273,8 @@ TEST(CaptureClockTest, FramesShowTheirTimeAndHearTheMusicAWarmUpLater)
         EXPECT_EQ(clock.FrameAt(c.showTime), c.frame) << c.fps << " fps, t " << c.showTime;
         EXPECT_NEAR(clock.MusicTime(c.showTime), c.musicTime, 1e-9);
         EXPECT_DOUBLE_EQ(clock.ShowTime(c.frame), double(c.frame) / c.fps);
-        // The music read while a frame is updated is the music its picture is heard with.
-        EXPECT_DOUBLE_EQ(clock.MusicPosition(clock.RunFrame(c.frame)),
-                         clock.MusicTime(clock.ShowTime(c.frame)));
+        // Loading takes no time offline: the device clock counts run frames from the end of loading.
+        EXPECT_DOUBLE_EQ(clock.DeviceTime(clock.RunFrame(c.frame)), double(c.frame + 9) / c.fps);
     }
 }
 
@@ -306,7 +307,8 @@ TEST(CaptureClockTest, DrivesTheShowsWarmUpClockLikeARealRun)
 }
 
 // The show's spectrum at each frame comes from the music at that frame's music time. The music here is
-// silent for its first second, then a 1 kHz tone (bin 23); at 10 fps show frame k hears k / 10 + 0.9 s.
+// silent for its first 1.05 s, then a 1 kHz tone (bin 23); at 10 fps show frame k hears k / 10 + 0.15 s
+// once the show has set the music's position at its clock's start (nine warm-up frames, 0.9 s, into it).
 TEST(ShowRendererTest, TheShowHearsEachFrameAtItsMusicTime)
 {
     const std::string dir = ScratchDir("capture-spectrum");
@@ -316,7 +318,7 @@ TEST(ShowRendererTest, TheShowHearsEachFrameAtItsMusicTime)
         for (const auto& entry : fs::directory_iterator(repoData))
             if (entry.path().filename() != "music.wav")
                 fs::create_symlink(entry.path(), fs::path(dir) / "data" / entry.path().filename());
-    WriteWav(dir + "/data/music.wav", 1.0, 3.0);
+    WriteWav(dir + "/data/music.wav", 1.05, 3.0);
 
     const fs::path previous = fs::current_path();
     fs::current_path(dir);
@@ -327,17 +329,20 @@ TEST(ShowRendererTest, TheShowHearsEachFrameAtItsMusicTime)
         const bool opened = show.Open(64, 36, error);
         fs::current_path(previous);
         ASSERT_TRUE(opened) << error;
-        for (long long frame = 0; frame <= 2; ++frame)
+        for (long long frame = 0; frame <= 10; ++frame)
         {
             show.AdvanceTo(frame);
+            EXPECT_NEAR(AudioChannelPosition(show.demo->music->channel), frame / 10.0 + 0.15, 1e-9)
+                << "frame " << frame;
             level.push_back(show.demo->music->spectrum[23]);
         }
     }
     // The tone's amplitude is 0.49 of full scale, so all tone reads about 0.47 in its bin.
-    EXPECT_LT(level[0], 0.01f) << "0.9 s is silence";
-    EXPECT_GT(level[1], 0.1f) << "the window centred on 1.0 s is half tone";
-    EXPECT_LT(level[1], 0.4f) << "the window centred on 1.0 s is half tone";
-    EXPECT_GT(level[2], 0.4f) << "1.1 s is all tone";
+    EXPECT_LT(level[0], 0.01f) << "0.15 s is silence, though the warm-up ran 0.9 s of the music";
+    EXPECT_LT(level[8], 0.01f) << "0.95 s is silence";
+    EXPECT_GT(level[9], 0.1f) << "the window centred on 1.05 s is half tone";
+    EXPECT_LT(level[9], 0.4f) << "the window centred on 1.05 s is half tone";
+    EXPECT_GT(level[10], 0.4f) << "1.15 s is all tone";
 }
 
 // ---------------------------------------------------------------------------------------------------

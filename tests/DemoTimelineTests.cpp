@@ -1,5 +1,5 @@
-#include "music/BeatClock.h"
 #include "demo/DemoOne.h"
+#include "music/BeatClock.h"
 #include "music/MusicStream.h"
 #include "platform/AudioOutput.h"
 #include "scenes/BallerinaScene.h"
@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -33,6 +35,7 @@ namespace QuillonGL
 namespace
 {
 
+using Testing::CaptureStderr;
 using Testing::CaptureStdout;
 using Testing::GLTest;
 using Testing::ReadPixels;
@@ -225,61 +228,126 @@ TEST_F(DemoTimelineTest, EscapeAsksTheWindowToCloseAndSetsItsKey)
     EXPECT_EQ(std::count(std::begin(demo.keys), std::end(demo.keys), true), 1) << "only A is still down";
 }
 
-TEST(BeatClockTest, StepsAtSixtyFramesPerSecond)
+// The times (sums of the deltas, in double) at which each flag was up after a frame; the flags are
+// consumed every frame, as a scene does.
+struct FlagTimes
 {
-    BeatClock clock;
-    std::vector<float> halfSteps, steps;
+    std::vector<double> halfSteps, steps;
     std::vector<int> barsAtStep, beatInBarAtStep;
-    for (int frame = 1; frame <= 60 * 20; ++frame)
+    double longestDelta = 0.0;
+};
+
+FlagTimes RunClock(BeatClock& clock, double until, const std::vector<float>& deltaPattern)
+{
+    FlagTimes out;
+    double now = 0.0;
+    for (size_t frame = 0; now < until; ++frame)
     {
-        clock.Advance(1.0f / 60.0f);
+        const float dt = deltaPattern[frame % deltaPattern.size()];
+        clock.Advance(dt);
+        now += dt;
+        out.longestDelta = std::max(out.longestDelta, static_cast<double>(dt));
         if (clock.halfBeatFlag)
-            halfSteps.push_back(frame / 60.0f);
+            out.halfSteps.push_back(now);
         if (clock.beatFlag)
         {
-            steps.push_back(frame / 60.0f);
-            barsAtStep.push_back(static_cast<int>(clock.bar));
-            beatInBarAtStep.push_back(static_cast<int>(clock.beatInBar));
+            out.steps.push_back(now);
+            out.barsAtStep.push_back(static_cast<int>(clock.bar));
+            out.beatInBarAtStep.push_back(static_cast<int>(clock.beatInBar));
         }
         clock.halfBeatFlag = clock.beatFlag = false;
     }
-    ASSERT_GE(halfSteps.size(), 2u);
-    ASSERT_GE(steps.size(), 6u);
-    // Float sums of 1/60 may land one frame late, never early.
-    const float frame = 1.0f / 60.0f + 1e-4f;
-    EXPECT_NEAR(halfSteps[0], 9.7f, frame);
-    EXPECT_GE(halfSteps[0], 9.7f - 1e-4f);
-    EXPECT_NEAR(steps[0], 10.4f, frame);
-    EXPECT_GE(steps[0], 10.4f - 1e-4f);
-    // The timer restarts from zero, so each step lasts at least a whole period.
-    for (size_t i = 1; i < steps.size(); ++i)
-    {
-        EXPECT_GE(steps[i] - steps[i - 1], 1.4f - 1e-4f);
-        EXPECT_LE(steps[i] - steps[i - 1], 1.4f + frame);
-    }
-    const std::vector<int> beatsInBar = {1, 2, 3, 0, 1, 2};
-    const std::vector<int> bars = {0, 0, 0, 1, 1, 1};
-    EXPECT_EQ(std::vector<int>(beatInBarAtStep.begin(), beatInBarAtStep.begin() + 6), beatsInBar);
-    EXPECT_EQ(std::vector<int>(barsAtStep.begin(), barsAtStep.begin() + 6), bars)
-        << "the bar completes when the in-bar count passes 3";
-    EXPECT_EQ(static_cast<int>(clock.beatCount), static_cast<int>(steps.size()));
+    return out;
 }
 
-TEST(BeatClockTest, ALongFrameRaisesEachFlagOnce)
+// Every flag on its grid point (first + k * period) or at most one frame after it, and none missed
+// or doubled: flag k belongs to grid point k.
+void ExpectOnGrid(const std::vector<double>& times, double first, double period, double frame, double until)
+{
+    const size_t expected = static_cast<size_t>(std::floor((until - first) / period)) + 1;
+    EXPECT_GE(times.size() + 1, expected);
+    EXPECT_LE(times.size(), expected);
+    for (size_t k = 0; k < times.size(); ++k)
+    {
+        const double grid = first + period * static_cast<double>(k);
+        // Float timers drift by a few ulps over minutes; a millisecond covers it with room to spare.
+        EXPECT_GE(times[k], grid - 1e-3) << "flag " << k << " early";
+        EXPECT_LT(times[k], grid + frame + 1e-3) << "flag " << k << " more than a frame late";
+    }
+}
+
+TEST(BeatClockTest, StepsKeepTheirGridAtAnyFrameRate)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<float> deltas;
+    } rates[] = {
+        {"60 Hz", {1.0f / 60.0f}},
+        {"144 Hz", {1.0f / 144.0f}},
+        {"30 Hz", {1.0f / 30.0f}},
+        // A stuttering display: short and long frames mixed, none longer than a half period.
+        {"uneven", {0.016f, 0.031f, 0.007f, 0.045f, 0.0167f, 0.012f, 0.09f, 0.003f}},
+    };
+    constexpr double until = 206.0;
+    for (const auto& rate : rates)
+    {
+        SCOPED_TRACE(rate.name);
+        BeatClock clock;
+        const FlagTimes flags = RunClock(clock, until, rate.deltas);
+        ExpectOnGrid(flags.halfSteps, 9.7, 0.7, flags.longestDelta, until);
+        ExpectOnGrid(flags.steps, 10.4, 1.4, flags.longestDelta, until);
+        EXPECT_EQ(static_cast<int>(clock.beatCount), static_cast<int>(flags.steps.size()));
+        // Four steps to the bar; the bar completes when the in-bar count passes 3.
+        ASSERT_GE(flags.steps.size(), 6u);
+        EXPECT_EQ(std::vector<int>(flags.beatInBarAtStep.begin(), flags.beatInBarAtStep.begin() + 6),
+                  (std::vector<int>{1, 2, 3, 0, 1, 2}));
+        EXPECT_EQ(std::vector<int>(flags.barsAtStep.begin(), flags.barsAtStep.begin() + 6),
+                  (std::vector<int>{0, 0, 0, 1, 1, 1}));
+    }
+}
+
+TEST(BeatClockTest, FirstStepsAtSixtyFramesPerSecond)
+{
+    BeatClock clock;
+    const FlagTimes flags = RunClock(clock, 12.0, {1.0f / 60.0f});
+    ASSERT_FALSE(flags.halfSteps.empty());
+    ASSERT_FALSE(flags.steps.empty());
+    // Never early, and on the first frame at or after the grid point.
+    const double frame = 1.0 / 60.0 + 1e-4;
+    EXPECT_NEAR(flags.halfSteps[0], 9.7, frame);
+    EXPECT_GE(flags.halfSteps[0], 9.7 - 1e-4);
+    EXPECT_NEAR(flags.steps[0], 10.4, frame);
+    EXPECT_GE(flags.steps[0], 10.4 - 1e-4);
+}
+
+TEST(BeatClockTest, ALongFrameRaisesEachFlagOnceAndKeepsThePhase)
 {
     BeatClock clock;
     clock.Advance(0.0f);
     EXPECT_FALSE(clock.beatFlag || clock.halfBeatFlag) << "a warm-up frame raises nothing";
-    clock.Advance(15.0f); // ten periods past the delayed start
+    clock.Advance(15.0f); // three steps and seven half steps past the delayed start
     EXPECT_TRUE(clock.beatFlag);
     EXPECT_TRUE(clock.halfBeatFlag);
-    EXPECT_EQ(clock.beatCount, 1.0f);
+    EXPECT_EQ(clock.beatCount, 1.0f) << "the spanned steps are dropped, not counted";
     EXPECT_EQ(clock.beatInBar, 1.0f);
-    EXPECT_EQ(clock.beatTimer, 0.0f) << "the overshoot is lost";
-    EXPECT_EQ(clock.halfBeatTimer, 0.0f);
+    // Steps at 10.4, 11.8, 13.2, 14.6: the last was 0.4 s ago; half steps likewise.
+    EXPECT_NEAR(clock.beatTimer, 0.4f, 1e-4f);
+    EXPECT_NEAR(clock.halfBeatTimer, 0.4f, 1e-4f);
+
+    // Normal frames afterwards: nothing until the next grid point at 15.3 (half) and 16.0 (step).
+    clock.beatFlag = clock.halfBeatFlag = false;
+    const FlagTimes after = RunClock(clock, 1.9, {0.01f});
+    ASSERT_EQ(after.halfSteps.size(), 3u);
+    ASSERT_EQ(after.steps.size(), 1u);
+    EXPECT_NEAR(after.halfSteps[0], 0.3, 0.011);
+    EXPECT_NEAR(after.steps[0], 1.0, 0.011);
+
     // A flag nobody clears stays raised; the next step adds to the counters only.
     clock.Advance(1.4f);
-    EXPECT_EQ(clock.beatCount, 2.0f);
+    clock.Advance(1.4f);
+    EXPECT_EQ(clock.beatCount, 4.0f);
+    EXPECT_EQ(clock.bar, 1.0f) << "the fourth step completes the bar";
     EXPECT_TRUE(clock.beatFlag);
 }
 
@@ -342,6 +410,62 @@ void WriteToneWav(const std::string& path)
         samples[i] =
             static_cast<int16_t>(30000 * std::sin(2 * std::numbers::pi * 1000.0 * double(i) / 44100));
     Testing::WriteFileBytes(path, Testing::WavBytes(1, 16, 1, 44100, Testing::Pcm16(samples)));
+}
+
+// However long loading and the warm-up frames take, the music leads the show's clock by the fixed lead
+// from the clock's start on; a whole run reports the drift between the two at its end when asked to.
+TEST_F(DemoTimelineTest, TheMusicLeadsTheClockByAFixedLeadFromItsStart)
+{
+    const std::string wav = ScratchDir("DemoTimelineLead") + "/tone.wav";
+    WriteToneWav(wav);
+    const struct
+    {
+        const char* name;
+        double loading;     // device time from the start of the music to the first frame
+        double warmUpFrame; // device time each further warm-up frame takes
+    } starts[] = {{"steady 60 Hz", 0.0, 1.0 / 60.0}, {"slow", 2.5, 0.3}, {"stalled first frames", 0.1, 1.7}};
+    for (const auto& start : starts)
+    {
+        SCOPED_TRACE(start.name);
+        ASSERT_TRUE(AudioUseOfflineClock(true));
+        ASSERT_TRUE(AudioInit(-1, 44100, 0));
+        Rig rig;
+        rig.demo.music->channel = AudioSampleGetChannel(
+            AudioSampleLoad(std::wstring(wav.begin(), wav.end()).c_str(), 1, AudioSampleMono | AudioWideName),
+            false);
+        ASSERT_TRUE(AudioChannelPlay(rig.demo.music->channel, false));
+        double device = start.loading;
+        for (int frame = 1; frame <= 10; ++frame, device += start.warmUpFrame)
+        {
+            AudioSetOfflineTime(device);
+            rig.demo.Update(frame == 1 ? start.loading : start.warmUpFrame);
+        }
+        const double clockStart = device - start.warmUpFrame;
+        EXPECT_NEAR(AudioChannelPosition(rig.demo.music->channel), MusicStream::showLead, 1e-9);
+        for (double show : {0.5, 3.25})
+        {
+            AudioSetOfflineTime(clockStart + show);
+            rig.demo.Update(show);
+            EXPECT_NEAR(AudioChannelPosition(rig.demo.music->channel), show + MusicStream::showLead, 1e-9);
+        }
+
+        // The end of the show, with the music 12 ms ahead of its lead.
+        setenv("EMBERFALL_TIMINGS", "1", 1);
+        AudioSetOfflineTime(clockStart + 206.5 + 0.012);
+        glfwSetTime(206.5);
+        const std::string report = CaptureStderr([&] { rig.demo.Update(206.5); });
+        unsetenv("EMBERFALL_TIMINGS");
+        EXPECT_TRUE(rig.demo.quitRequested);
+        double at = 0.0, drift = 0.0;
+        ASSERT_EQ(std::sscanf(report.c_str(), "music drift at %lf s: %lf ms", &at, &drift), 2) << report;
+        EXPECT_NEAR(at, 206.5, 0.01);
+        EXPECT_NEAR(drift, 12.0, 1.0) << report;
+        EXPECT_EQ(CaptureStderr([&] { rig.demo.Update(206.6); }), "") << "reported once";
+
+        AudioStop();
+        AudioFree();
+        AudioUseOfflineClock(false);
+    }
 }
 
 TEST_F(DemoTimelineTest, LoadPreparesEveryScene_AndTheMusicFeedsTheSpectrum)

@@ -1,5 +1,8 @@
 // The generated piece, checked the way the show hears it: mixed to mono, 1024-sample spectra centred on
-// moments of show time (music time = show time + 0.17 s).
+// moments of show time (music time = show time + the music's fixed lead over the show's clock).
+#include "BeatGrid.h"
+#include "music/BeatClock.h"
+#include "music/MusicStream.h"
 #include "platform/SpectrumAnalyzer.h"
 #include "platform/WavDecoder.h"
 #include "support/ChildProcess.h"
@@ -24,7 +27,7 @@ namespace
 {
 
 constexpr double rate = 44100.0;
-constexpr double showOffset = 0.17;
+constexpr double showOffset = MusicStream::showLead;
 constexpr double frameStep = 1.0 / 60.0;
 
 const std::filesystem::path generator =
@@ -95,7 +98,7 @@ protected:
         return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
     }
 
-    static float Percentile(std::vector<float> v, double p)
+    template <typename T> static T Percentile(std::vector<T> v, double p)
     {
         std::sort(v.begin(), v.end());
         return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
@@ -105,6 +108,52 @@ protected:
     static inline bool generated = false;
     static inline std::vector<float> mono;
 };
+
+// The generator's grid is the show's own clock: driven frame by frame as the show does, at any rate, the
+// clock raises flag k in the frame that reaches grid time k, and the grid lies on the clock's 1.4 s steps.
+TEST(MusicGridTest, IsWhereTheShowsBeatClockRaisesItsFlags)
+{
+    const Music::BeatGrid grid = Music::ClockGrid(206.0);
+    for (size_t k = 0; k < grid.steps.size(); ++k)
+        ASSERT_NEAR(grid.steps[k], 10.4 + 1.4 * double(k), 1e-3) << "step " << k;
+    for (size_t k = 0; k < grid.halfSteps.size(); ++k)
+        ASSERT_NEAR(grid.halfSteps[k], 9.7 + 0.7 * double(k), 1e-3) << "half step " << k;
+    EXPECT_EQ(grid.steps.size(), 140u);
+    EXPECT_EQ(grid.halfSteps.size(), 281u);
+
+    for (float dt : {1.0f / 60.0f, 1.0f / 144.0f, 1.0f / 24.0f})
+    {
+        SCOPED_TRACE(dt);
+        BeatClock clock;
+        std::vector<double> steps, halfSteps;
+        double before = 0.0, now = 0.0;
+        size_t step = 0, halfStep = 0;
+        for (; now < 206.0; before = now)
+        {
+            clock.Advance(dt);
+            now += dt;
+            // Flag k belongs to the frame (before, now] that holds grid time k; float timers may put it a
+            // hair either side of a frame edge.
+            if (clock.beatFlag)
+            {
+                ASSERT_LT(step, grid.steps.size());
+                EXPECT_GT(grid.steps[step], before - 1e-3) << "step " << step;
+                EXPECT_LE(grid.steps[step], now + 1e-3) << "step " << step;
+                ++step;
+            }
+            if (clock.halfBeatFlag)
+            {
+                ASSERT_LT(halfStep, grid.halfSteps.size());
+                EXPECT_GT(grid.halfSteps[halfStep], before - 1e-3) << "half step " << halfStep;
+                EXPECT_LE(grid.halfSteps[halfStep], now + 1e-3) << "half step " << halfStep;
+                ++halfStep;
+            }
+            clock.beatFlag = clock.halfBeatFlag = false;
+        }
+        EXPECT_EQ(step, grid.steps.size());
+        EXPECT_EQ(halfStep, grid.halfSteps.size());
+    }
+}
 
 TEST_F(MusicTest, IsStereo16BitAtFullRateLongEnoughAndBelowThePeakLimit)
 {
@@ -221,6 +270,118 @@ TEST_F(MusicTest, SphereLandingIsAHeavyTransientNear110Seconds)
     }
     EXPECT_NEAR(when, 110.2, 0.15);
     EXPECT_GT(strongest, 5.0);
+}
+
+// Where scenes react to the clock's flags, each flag falls on a hit in the band the scene's eyes are on:
+// a kick (or as strong a low hit) on each step in the fall, the landing and the climb, a bright hit in
+// bins 14 and 16 on each half step in the tube. Measured as the show sees it, against the band's median
+// over the window: the energy in the 30 ms after each flag, and the rise across it (what a hit adds, not
+// what a held or decaying sound keeps), which must beat the rises on the other sixteenths.
+TEST_F(MusicTest, TheClocksFlagsLandOnTheStrongestHitsOfTheirBand)
+{
+    const Music::BeatGrid grid = Music::ClockGrid(206.0);
+    const struct
+    {
+        const char* name;
+        double from, to;
+        bool halfSteps;
+        std::vector<int> bins;
+    } windows[] = {
+        {"fall", 44.0, 87.0, false, {1, 2, 3}},
+        {"tube", 87.0, 107.5, true, {14, 16}},
+        {"landing", 107.5, 132.0, false, {1, 2, 3}},
+        {"climb", 132.0, 165.5, false, {1, 2, 3}},
+    };
+    constexpr double hop = 0.001;
+    for (const auto& w : windows)
+    {
+        SCOPED_TRACE(w.name);
+        std::vector<double> energy;
+        for (double t = w.from - 0.05; t < w.to + 0.05; t += hop)
+        {
+            const std::vector<float> s = SpectrumAt(t);
+            double e = 0.0;
+            for (int bin : w.bins)
+                e += double(s[bin]) * s[bin];
+            energy.push_back(e);
+        }
+        auto index = [&](double t) { return std::lround((t - (w.from - 0.05)) / hop); };
+        std::vector<double> inWindow(energy.begin() + index(w.from), energy.begin() + index(w.to));
+        const double median = Percentile(inWindow, 0.5);
+        auto mean = [&](double from, double to)
+        {
+            double sum = 0.0;
+            for (long i = index(from); i < index(to); ++i)
+                sum += energy[i];
+            return sum / double(index(to) - index(from)) / median;
+        };
+        auto rise = [&](double t) { return mean(t, t + 0.03) - mean(t - 0.04, t - 0.01); };
+
+        std::vector<double> after, rises, offRises;
+        int onsets = 0;
+        const double period = w.halfSteps ? 0.7 : 1.4;
+        for (double flag : w.halfSteps ? grid.halfSteps : grid.steps)
+        {
+            if (flag < w.from || flag >= w.to)
+                continue;
+            after.push_back(mean(flag, flag + 0.03));
+            rises.push_back(rise(flag));
+            for (int k = 1; k < 8; ++k)
+                if (flag + period * k / 8 < w.to)
+                    offRises.push_back(rise(flag + period * k / 8));
+            // An onset: the band at least doubles within 25 ms, somewhere within 20 ms of the flag.
+            bool onset = false;
+            for (long i = index(flag - 0.02); i <= index(flag + 0.02) && !onset; ++i)
+                onset = energy[i] > 2.0 * *std::min_element(energy.begin() + i - 25, energy.begin() + i) &&
+                        energy[i] > median;
+            onsets += onset;
+        }
+        const int flags = static_cast<int>(after.size());
+        ASSERT_GT(flags, 10);
+        const double afterLow = *std::min_element(after.begin(), after.end());
+        const double riseMedian = Percentile(rises, 0.5), offRiseHigh = Percentile(offRises, 0.9);
+        std::printf(
+            "%-8s %3d flags: %5.1f%% within 20 ms of an onset of the band; energy after a flag / band "
+            "median: lowest %.2f, median %.2f; rise at flags %.2f, other sixteenths (90th pct) %.2f\n",
+            w.name, flags, 100.0 * onsets / flags, afterLow, Percentile(after, 0.5), riseMedian, offRiseHigh);
+        EXPECT_EQ(onsets, flags) << "flags without a hit";
+        EXPECT_GT(Percentile(after, 0.5), 2.5) << "typical flag";
+        EXPECT_GT(afterLow, 1.5) << "weakest flag";
+        EXPECT_GT(*std::min_element(rises.begin(), rises.end()), 1.0) << "a flag on a held sound";
+        EXPECT_GT(riseMedian, 2.0 * offRiseHigh) << "off-beat hits as strong as the flags'";
+    }
+}
+
+// The dense middle of the piece (44 to 165.5 s) is bright and clear: the 8 kHz octave no more than about
+// 10 dB under the 250 Hz one, the low end present but not swamping the mids, and no harsh peak between
+// 2 and 6 kHz. Octaves are summed from the show's own spectrum (bin i around i * 43 Hz).
+TEST_F(MusicTest, DenseMiddleIsBrightAndTight)
+{
+    const double centres[] = {63, 125, 250, 500, 1000, 2000, 4000, 8000};
+    std::vector<double> power(std::size(centres), 0.0);
+    for (double t = 44.0; t < 165.5; t += 0.05)
+    {
+        const std::vector<float> s = SpectrumAt(t);
+        for (size_t o = 0; o < std::size(centres); ++o)
+        {
+            const double binHz = rate / 1024.0;
+            const int low = std::max(1, int(std::ceil(centres[o] / std::sqrt(2.0) / binHz)));
+            const int high = int(std::floor(centres[o] * std::sqrt(2.0) / binHz));
+            for (int bin = low; bin <= high; ++bin)
+                power[o] += double(s[bin]) * s[bin];
+        }
+    }
+    auto db = [&](size_t o) { return 10.0 * std::log10(power[o] / power[2]); };
+    std::printf("octaves against 250 Hz (dB):");
+    for (size_t o = 0; o < std::size(centres); ++o)
+        std::printf(" %g Hz %+.1f", centres[o], db(o));
+    std::printf("\n");
+    EXPECT_GT(db(7), -10.5) << "8 kHz octave";
+    EXPECT_LT(db(0), 6.0) << "63 Hz octave: tight low end";
+    EXPECT_GT(db(0), -3.0) << "63 Hz octave: still a solid bottom";
+    // No harshness: the presence octaves do not stick out above the mids.
+    EXPECT_LT(db(5), db(3));
+    EXPECT_LT(db(6), db(3));
 }
 
 TEST_F(MusicTest, ClimbHoldsBin6Throughout)

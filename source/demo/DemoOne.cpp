@@ -20,6 +20,10 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 namespace QuillonGL
 {
 
@@ -140,13 +144,16 @@ Scene* DemoOne::SceneToRender(double time) const
 void DemoOne::Update(double time)
 {
     // The GLFW clock is held at zero for ten frames after the music starts, so a slow start-up does not
-    // eat into the time line.
+    // eat into the time line. When it is let go the music is put at its fixed lead over the clock, so
+    // however long loading and the first frames took, the pictures meet the music where it was written.
     if (warmupFrames < 10)
     {
         ++warmupFrames;
         glfwSetTime(0.0);
         frameDelta = 0.0f;
         lastFrameTime = 0.0f;
+        if (warmupFrames == 10 && music != nullptr)
+            AudioChannelSetPosition(music->channel, MusicStream::showLead);
     }
     else
     {
@@ -167,8 +174,28 @@ void DemoOne::Update(double time)
         if (scene == introScene && fallingScene != nullptr)
             fallingScene->sphereOffsetY = introScene->sphereOffsetY;
     }
-    if (time > static_cast<double>(sceneEndTimes[6]))
+    if (time > static_cast<double>(sceneEndTimes[6]) && !quitRequested)
+    {
         quitRequested = true;
+        ReportDrift();
+    }
+}
+
+void DemoOne::ReportDrift() const
+{
+    const char* timings = std::getenv("EMBERFALL_TIMINGS");
+    if (music == nullptr || timings == nullptr || std::string(timings) != "1")
+        return;
+    // Both clocks read now, so the figure is what the listener hears against what the show draws.
+    const double audio = AudioChannelPosition(music->channel);
+    const double show = glfwGetTime();
+    if (audio < 0.0)
+    {
+        std::fprintf(stderr, "music drift: no music playing\n");
+        return;
+    }
+    std::fprintf(stderr, "music drift at %.3f s: %+.1f ms (music %.4f s, show clock %.4f s + %.2f s lead)\n",
+                 show, 1000.0 * (audio - show - MusicStream::showLead), audio, show, MusicStream::showLead);
 }
 
 void DemoOne::Render(double time)

@@ -53,6 +53,8 @@ public:
 private:
     // The scenes in time-line order: Intro, Falling, Tube, Opening, Climb, Ballerina, End.
     void TimeLine(Scene* (&scenes)[7]) const;
+    // With EMBERFALL_TIMINGS=1, prints on standard error how far the music has moved from its lead.
+    void ReportDrift() const;
 };
 
 } // namespace QuillonGL

@@ -1,5 +1,7 @@
 #include "music/BeatClock.h"
 
+#include <cmath>
+
 namespace QuillonGL
 {
 
@@ -12,15 +14,17 @@ void BeatClock::Advance(float dt)
     const float period = tempo / 60.0f;
     const float halfPeriod = period * 0.5f;
 
-    // Timers restart from zero instead of keeping the overshoot, so a long frame never fires twice.
+    // A step takes whole periods off its timer instead of restarting it, so the steps keep the phase
+    // the music was written on at any frame rate. A frame spanning several periods still raises each
+    // flag once: the periods it covered are dropped, not queued.
     if (halfBeatTimer >= halfPeriod)
     {
-        halfBeatTimer = 0.0f;
+        halfBeatTimer = std::fmod(halfBeatTimer, halfPeriod);
         halfBeatFlag = true;
     }
     if (beatTimer >= period)
     {
-        beatTimer = 0.0f;
+        beatTimer = std::fmod(beatTimer, period);
         beatFlag = true;
         beatInBar += 1.0f;
         beatCount += 1.0f;

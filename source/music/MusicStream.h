@@ -10,6 +10,10 @@ namespace QuillonGL
 class MusicStream
 {
 public:
+    // How far the music is ahead of the show's clock, in seconds: DemoOne sets the music there when the
+    // clock starts, and the score is written for it. It is the lead a steady 60 Hz start used to give.
+    static constexpr double showLead = 0.15;
+
     uint32_t channel = 0;
     float spectrum[512] = {};
 };

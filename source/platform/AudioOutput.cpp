@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,12 @@ struct Sample
     std::atomic<int64_t> position{0};
     std::atomic<uint64_t> callbackCounter{0};
     std::atomic<int> callbackFrames{0};
+    // Set when the main thread moved the channel: `position` is then what was audible at
+    // `callbackCounter`, and the next callback starts where the music has got to since.
+    std::atomic<bool> moved{false};
+    // On the offline clock: the position audible at offline time `offlineAnchorTime`.
+    double offlineAnchorPosition = 0.0;
+    double offlineAnchorTime = 0.0;
 };
 
 struct AudioState
@@ -75,7 +82,10 @@ void MixCallback(void*, Uint8* stream, int length)
     {
         if (!sample->playing.load())
             continue;
-        const int64_t start = sample->position.load();
+        int64_t start = sample->position.load();
+        if (sample->moved.exchange(false))
+            start += static_cast<int64_t>(static_cast<double>(now - sample->callbackCounter.load()) /
+                                          static_cast<double>(SDL_GetPerformanceFrequency()) * outputRate);
         const int64_t size = static_cast<int64_t>(sample->samples.size());
         for (int f = 0; f < frames && start + f < size; ++f)
             for (int c = 0; c < channels; ++c)
@@ -102,10 +112,11 @@ Sample* FindSample(uint32_t handle, uint32_t base)
 double AudibleFrame(const Sample& sample)
 {
     if (state.offline)
-        return state.offlineTime * outputRate;
+        return (sample.offlineAnchorPosition + state.offlineTime - sample.offlineAnchorTime) * outputRate;
     int64_t position = 0;
     int frames = 0;
     uint64_t counter = 0;
+    bool moved = false;
     {
         // The three values describe one chunk only when read together: a callback running between the
         // reads would mix two chunks and could put the position a whole chunk back.
@@ -113,12 +124,15 @@ double AudibleFrame(const Sample& sample)
         position = sample.position.load();
         frames = sample.callbackFrames.load();
         counter = sample.callbackCounter.load();
+        moved = sample.moved.load();
     }
     const int64_t start = position - frames;
     if (counter == 0)
         return static_cast<double>(std::max<int64_t>(start, 0));
     const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - counter) /
                            static_cast<double>(SDL_GetPerformanceFrequency());
+    if (moved)
+        return static_cast<double>(position) + elapsed * outputRate;
     return static_cast<double>(start) + std::min(elapsed * outputRate, static_cast<double>(frames));
 }
 
@@ -176,6 +190,7 @@ bool AudioInit(int device, uint32_t frequency, uint32_t)
         return false;
     if (state.offline)
     {
+        state.offlineTime = 0.0;
         state.initialised = true;
         return true;
     }
@@ -235,6 +250,12 @@ bool AudioChannelPlay(uint32_t channel, bool restart)
         sample->position.store(0);
         sample->callbackCounter.store(0);
         sample->callbackFrames.store(0);
+        sample->moved.store(false);
+    }
+    if (restart || ended || !sample->started.load())
+    {
+        sample->offlineAnchorPosition = 0.0;
+        sample->offlineAnchorTime = state.offlineTime;
     }
     sample->started.store(true);
     sample->playing.store(true);
@@ -255,6 +276,23 @@ bool AudioChannelGetData(uint32_t channel, float* buffer, uint32_t request)
         window[i] = (at >= 0 && at < size) ? sample->samples[at] : 0.0f;
     }
     ComputeSpectrum1024(window, buffer);
+    return true;
+}
+
+bool AudioChannelSetPosition(uint32_t channel, double seconds)
+{
+    Sample* sample = FindSample(channel, channelHandleBase);
+    if (sample == nullptr || !sample->playing.load())
+        return false;
+    const int64_t size = static_cast<int64_t>(sample->samples.size());
+    const int64_t frame = std::clamp<int64_t>(std::llround(std::max(seconds, 0.0) * outputRate), 0, size);
+    sample->offlineAnchorPosition = static_cast<double>(frame) / outputRate;
+    sample->offlineAnchorTime = state.offlineTime;
+    DeviceLock lock;
+    sample->position.store(frame);
+    sample->callbackFrames.store(0);
+    sample->callbackCounter.store(SDL_GetPerformanceCounter());
+    sample->moved.store(true);
     return true;
 }
 

@@ -20,8 +20,9 @@
 // Offline clock (for rendering the show frame by frame, faster or slower than real time):
 //     AudioUseOfflineClock(true);     // before AudioInit; stays chosen until changed
 //     ... the same calls as above; AudioInit opens no device and succeeds ...
-//     per frame: AudioSetOfflineTime(t); then AudioChannelGetData reads the spectrum at t seconds
-//     from the start of each playing channel's sample.
+//     per frame: AudioSetOfflineTime(t); the offline time stands for the device's clock (0 at AudioInit),
+//     so a channel started at offline time p and never moved makes audible t - p seconds of its sample,
+//     and AudioChannelGetData reads the spectrum there.
 // In that mode nothing is ever heard and no audio thread runs.
 
 namespace QuillonGL
@@ -65,6 +66,11 @@ bool AudioChannelPlay(uint32_t channel, bool restart);
 // i * 44100 / 1024 Hz). Past the sample's end the spectrum reads zero. Returns false, writing nothing,
 // for an unknown channel, one never played or stopped, or any other request.
 bool AudioChannelGetData(uint32_t channel, float* buffer, uint32_t request);
+
+// Moves a playing channel so that it makes audible `seconds` from the start of its sample now, and
+// plays on from there (on the offline clock: from the current offline time). Times past the end end
+// the sample. False, changing nothing, for an unknown channel or one not playing.
+bool AudioChannelSetPosition(uint32_t channel, double seconds);
 
 // The channel's audible position in seconds from the start of its sample, or -1 for an unknown channel.
 double AudioChannelPosition(uint32_t channel);

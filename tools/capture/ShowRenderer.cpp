@@ -86,7 +86,7 @@ void ShowRenderer::AdvanceTo(long long target)
     while (runFrame < targetRun)
     {
         ++runFrame;
-        AudioSetOfflineTime(clock.MusicPosition(runFrame));
+        AudioSetOfflineTime(clock.DeviceTime(runFrame));
         demo->Update(clock.UpdateTime(runFrame));
     }
     if (target > frame)

@@ -1,7 +1,9 @@
 #include "Effects.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
+#include <initializer_list>
 
 namespace QuillonGL::Music
 {
@@ -261,6 +263,22 @@ void Limit(Stereo& track, float ceiling)
         const float gain = std::min(1.0f, static_cast<float>(running / static_cast<double>(span)));
         track.l[n] *= gain;
         track.r[n] *= gain;
+    }
+}
+
+void Shelf(Stereo& track, double hz, float belowDb, float aboveDb)
+{
+    const float below = std::pow(10.0f, belowDb / 20.0f), above = std::pow(10.0f, aboveDb / 20.0f);
+    const float middle = std::sqrt(below * above);
+    for (std::vector<float>* channel : {&track.l, &track.r})
+    {
+        Svf f;
+        f.Set(hz, 0.7071);
+        for (float& x : *channel)
+        {
+            f.Process(x);
+            x = below * f.low + middle * f.k * f.band + above * f.high;
+        }
     }
 }
 

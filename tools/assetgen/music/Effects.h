@@ -23,6 +23,10 @@ double IntegratedLoudness(const Stereo& track);
 // down when a peak arrives and a slow release so it does not pump audibly.
 void Limit(Stereo& track, float ceiling);
 
+// Scales what lies below `hz` by `belowDb` and what lies above it by `aboveDb`, blending smoothly
+// across the corner (a second-order shelf either way).
+void Shelf(Stereo& track, double hz, float belowDb, float aboveDb);
+
 // Removes sub-sonic rumble and any offset.
 void HighPass(Stereo& track, double hz);
 

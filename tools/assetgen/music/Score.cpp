@@ -1,7 +1,9 @@
 #include "Score.h"
 
+#include "BeatGrid.h"
 #include "Effects.h"
 #include "Instruments.h"
+#include "music/MusicStream.h"
 
 #include <algorithm>
 #include <array>
@@ -80,7 +82,9 @@ uint16_t Mask(std::initializer_list<int> positions)
 // One bar of drums on the sixteenth grid.
 struct DrumBar
 {
-    uint16_t kick = 0, snare = 0, ghost = 0, openHat = 0;
+    // `kick` is for the steps (sixteenths 0 and 8), where the scenes look for the beat; `softKick` for
+    // the syncopation between them, kept well under the steps so the steps stay the strongest hits.
+    uint16_t kick = 0, softKick = 0, snare = 0, ghost = 0, openHat = 0;
     float hat = 0.0f;   // closed-hat level on every sixteenth (accented on the beats)
     float swing = 0.0f; // seconds the off sixteenths lag
     float level = 1.0f;
@@ -95,6 +99,8 @@ void PlayDrums(Mix& m, int bar, const DrumBar& p)
         const uint16_t bit = static_cast<uint16_t>(1u << s);
         if (p.kick & bit)
             m.KickAt(t, 0.72f * p.level);
+        else if (p.softKick & bit)
+            m.KickAt(t, 0.36f * p.level, 0.25f);
         if (p.snare & bit)
             m.SnareAt(t, 0.5f * p.level);
         if (p.ghost & bit)
@@ -139,7 +145,9 @@ void OctaveBass(Mix& m, int bar, int root, float level, float cutoff, bool picku
     for (int e = 0; e < 8; ++e)
     {
         const double t = BarTime(bar) + e * 2 * step;
-        const float accent = (e % 2 == 0) ? 1.0f : 0.8f;
+        // The roots on the steps lead; the ones between stay under them, so the steps are the bass band's
+        // strongest hits.
+        const float accent = (e % 4 == 0) ? 1.0f : (e % 2 == 0 ? 0.65f : 0.75f);
         Bass(m.bass, t, 1.6 * step, root + (e % 2) * 12, level * accent, cutoff, 2.5f);
     }
     if (pickups)
@@ -244,13 +252,14 @@ void Falling(Mix& m)
         OctaveBass(m, bar, c.root, 0.5f, 480.0f, (bar - 15) % 4 == 3);
 
         DrumBar d;
-        d.kick = Mask({0, 6, 10});
+        d.kick = Mask({0, 8});
+        d.softKick = Mask({6, 10});
         d.snare = Mask({4, 12});
         d.ghost = Mask({7, 14});
         d.openHat = Mask({14});
         d.hat = 0.1f;
         if ((bar - 15) % 4 == 3)
-            d.kick |= Mask({13, 15});
+            d.softKick |= Mask({13, 15});
         if (bar == 29)
         {
             d.snare = Mask({4, 8, 10, 12, 13, 14, 15});
@@ -270,15 +279,31 @@ void Falling(Mix& m)
         else
             PlayMelody(m, bar, hook[(bar - 22) % 4], 0.28f);
     }
+
+    // The break: one hit on the step after the last bar, then only a short riser into the tube.
+    const double stop = BarTime(29, 4);
+    m.KickAt(stop, 0.9f, 0.3f);
+    Crash(m.drums, stop, 0.22f, m.Seed());
+    Bass(m.bass, stop, 0.5 * Timing::beat, 39, 0.45f, 700.0f, 2.5f, 0.25f);
+    Bass(m.bass, stop, 0.5 * Timing::beat, 51, 0.2f, 700.0f, 2.5f, 0.25f);
+    Pad(m.pad, stop, 2.0 * Timing::beat, Eb6.Up(12), 0.12f, 0.9f, 400.0f);
+    Riser(m.fx, stop + 0.2, BarTime(Timing::breakBar) - 0.05 - stop - 0.2, 0.22f, 303);
+    SnareRoll(m, stop + Timing::beat, BarTime(Timing::breakBar), step / 2, 0.05f, 0.3f);
 }
 
 // A slow lead that stays on Eb5 and F5 through the tube and rises to E5 for the tension bar.
 const std::initializer_list<Step> tubeLead[8] = {
     {{0, 6, 75}, {6, 2, 77}, {8, 8, 75}}, {{0, 4, 77}, {4, 4, 79}, {8, 8, 77}},
     {{0, 6, 75}, {6, 2, 79}, {8, 8, 77}}, {{0, 4, 75}, {4, 4, 72}, {8, 8, 75}},
-    {{0, 6, 77}, {6, 2, 75}, {8, 8, 77}}, {{0, 4, 80}, {4, 4, 79}, {8, 8, 77}},
+    {{0, 6, 77}, {6, 2, 75}, {8, 8, 80}}, {{0, 4, 80}, {4, 4, 79}, {8, 8, 77}},
     {{0, 6, 77}, {6, 2, 75}, {8, 8, 73}}, {{0, 16, 76}},
 };
+
+// The sphere meets the floor on the off-beat just after the step at 109.8 s (110.15 s of show time).
+double LandingTime()
+{
+    return BarTime(38, 0.5);
+}
 
 void Tube(Mix& m)
 {
@@ -323,23 +348,32 @@ void Tube(Mix& m)
         if (bar == 30 || bar == 34)
             Crash(m.drums, BarTime(bar), 0.2f, m.Seed());
     }
-    // Tension: the groove drops out, a low C holds, the noise climbs and the roll tightens.
-    Bass(m.bass, BarTime(37), 4 * Timing::beat + 2.2 * Timing::beat, 36, 0.35f, 250.0f, 0.5f, 0.2f);
-    Riser(m.fx, BarTime(37), BarTime(38, 2.35) - BarTime(37), 0.3f, 91);
-    SnareRoll(m, BarTime(37), BarTime(38), step, 0.05f, 0.25f);
-    SnareRoll(m, BarTime(38), BarTime(38, 2.25), step / 2, 0.25f, 0.45f);
+    // Tension, from the step before the landing scene's cut: the groove drops out, a low C holds, the
+    // noise climbs and the roll tightens up to the impact.
+    const double hit = LandingTime();
+    Bass(m.bass, BarTime(37), hit - 0.2 - BarTime(37), 36, 0.35f, 250.0f, 0.5f, 0.2f);
+    Riser(m.fx, BarTime(37), hit - 0.1 - BarTime(37), 0.3f, 91);
+    SnareRoll(m, BarTime(37), BarTime(37, 2), step, 0.05f, 0.25f);
+    SnareRoll(m, BarTime(37, 2), hit - 0.175, step / 2, 0.25f, 0.45f);
+    // The landing scene's first two steps are low hits, the second one lighter so the impact after it
+    // stands out.
+    m.KickAt(BarTime(37, 2), 0.8f, 0.3f);
+    Bass(m.bass, BarTime(37, 2), 0.6 * Timing::beat, 29, 0.4f, 200.0f, 1.0f, 0.2f);
+    m.KickAt(BarTime(38), 0.5f, 0.2f);
 }
 
 void Opening(Mix& m)
 {
-    // The landing, on the off-beat half way through bar 38 (110.15 s of show time).
-    const double hit = BarTime(38, 2.5);
+    const double hit = LandingTime();
     Impact(m.fx, hit, 0.75f, 4242);
     m.KickAt(hit, 1.0f, 0.0f);
     Crash(m.drums, hit, 0.35f, m.Seed());
     for (int pitch : {53, 56, 60, 65})
         Pluck(m.keys, hit, 6 * step, pitch, 0.14f, 0.0f, 1500.0f, 1.8f);
     Bass(m.bass, hit, 1.2, 29, 0.45f, 160.0f, 1.0f, 0.6f);
+    // The aftershock on the next step, then the new groove.
+    m.KickAt(BarTime(38, 2), 0.75f, 0.3f);
+    Bass(m.bass, BarTime(38, 2), 1.5 * Timing::beat, 29, 0.3f, 200.0f, 1.0f, 0.5f);
 
     // A new groove: swung, syncopated, with a brighter fourth chord.
     const Chord perBar[7] = {Fm9, Bb7, Fm9, Bb7, Db9, Eb6, C7sus};
@@ -351,13 +385,14 @@ void Opening(Mix& m)
         const Step line[6] = {{0, 2, 0}, {3, 1, 0}, {6, 2, 12}, {10, 1, 0}, {11, 2, 7}, {14, 2, 12}};
         for (const Step& s : line)
             Bass(m.bass, BarTime(bar) + s.pos * step + ((s.pos & 1) ? swing : 0.0), s.len * step * 0.8,
-                 c.root + s.pitch, 0.4f, 550.0f, 3.0f);
+                 c.root + s.pitch, s.pos == 0 ? 0.4f : 0.3f, 550.0f, 3.0f);
 
         DrumBar d;
         d.swing = swing;
         if (bar < 45)
         {
-            d.kick = Mask({0, 7, 10});
+            d.kick = Mask({0, 8});
+            d.softKick = Mask({7, 10});
             d.snare = Mask({8});
             d.ghost = Mask({3, 13, 15});
             d.openHat = Mask({14});
@@ -365,7 +400,7 @@ void Opening(Mix& m)
         }
         else
         {
-            d.kick = Mask({0});
+            d.kick = Mask({0, 8});
             d.hat = 0.05f;
         }
         PlayDrums(m, bar, d);
@@ -402,7 +437,8 @@ void Climb(Mix& m)
         OctaveBass(m, bar, c.root, 0.42f, 650.0f, true);
 
         DrumBar d;
-        d.kick = Mask({0, 6, 10});
+        d.kick = Mask({0, 8});
+        d.softKick = Mask({6, 10});
         d.snare = Mask({4, 12});
         d.ghost = Mask({7, 9, 15});
         d.openHat = Mask({2, 6, 10, 14});
@@ -449,6 +485,8 @@ void Ballerina(Mix& m)
             Bell(m.bells, BarTime(bar, b), leftHand[i][b], 0.12f, -0.35f, 1.2f);
         Drone(m.bass, BarTime(bar), 4 * Timing::beat - 0.3, perBar[i].root + 12, 0.12f);
     }
+    // A soft swell in the last bar leads into the ending.
+    Riser(m.fx, BarTime(63, 1), BarTime(64) - 0.1 - BarTime(63, 1), 0.1f, 777);
 }
 
 void Ending(Mix& m)
@@ -491,6 +529,16 @@ void AddInto(Stereo& dst, const Stereo& src, float gain)
 
 } // namespace
 
+double BeatTime(double b)
+{
+    static const std::vector<double> halfSteps = ClockGrid(Timing::length).halfSteps;
+    const double i = b - Timing::firstClockBeat;
+    const size_t last = halfSteps.size() - 1;
+    const size_t at = static_cast<size_t>(std::clamp(std::floor(i), 0.0, static_cast<double>(last - 1)));
+    const double spacing = halfSteps[at + 1] - halfSteps[at];
+    return halfSteps[at] + (i - static_cast<double>(at)) * spacing + MusicStream::showLead;
+}
+
 Stereo RenderPiece()
 {
     const size_t frames = static_cast<size_t>(ToSample(Timing::length));
@@ -531,6 +579,9 @@ Stereo RenderPiece()
     Reverb(reverbSend, master, 3.0f, 0.35f, 0.55f);
 
     HighPass(master, 22.0);
+    // Air for the hats and leads, and a leaner bottom so the kick and bass stay tight under them.
+    Shelf(master, 4000.0, 0.0f, 6.0f);
+    Shelf(master, 90.0, -2.5f, 0.0f);
 
     // Fade the ending, then hold true silence.
     const int64_t fadeFrom = ToSample(Timing::silentFrom - 5.0), fadeTo = ToSample(Timing::silentFrom);
