@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include <unistd.h>
+
 namespace QuillonGL
 {
 
@@ -19,6 +21,9 @@ struct Part
     std::string name;
     double seconds[kindCount] = {};
     double total = 0.0;
+    // Resident memory the part added. With a software GL driver, textures and targets live in this
+    // process, so this is the part's models, pictures and targets together.
+    double residentMiB = 0.0;
 };
 
 struct Record
@@ -28,6 +33,7 @@ struct Record
     Part unnamed{"(outside the parts)"};
     bool inPart = false;
     Clock::time_point partStart;
+    double partResident = 0.0;
     LoadTimer* innermost = nullptr;
 };
 
@@ -41,6 +47,20 @@ Part& CurrentPart()
 {
     Record& record = TheRecord();
     return record.inPart ? record.parts.back() : record.unnamed;
+}
+
+// Resident set size now, from the kernel's own count; 0 where it cannot be read.
+double ResidentMiB()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r"))
+    {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 double Seconds(Clock::duration d)
@@ -82,6 +102,7 @@ void BeginPart(const char* part)
     record.parts.push_back(Part{part});
     record.inPart = true;
     record.partStart = Clock::now();
+    record.partResident = ResidentMiB();
 }
 
 void EndPart()
@@ -90,6 +111,7 @@ void EndPart()
     if (!record.inPart)
         return;
     record.parts.back().total = Seconds(Clock::now() - record.partStart);
+    record.parts.back().residentMiB = ResidentMiB() - record.partResident;
     record.inPart = false;
 }
 
@@ -108,8 +130,9 @@ std::string Format(Clock::time_point launch)
 
     std::string text;
     char line[256];
-    std::snprintf(line, sizeof line, "start-up (s)         %8s %8s %8s %9s %8s %8s %8s %8s\n", kindNames[0],
-                  kindNames[1], kindNames[2], kindNames[3], kindNames[4], kindNames[5], "other", "total");
+    std::snprintf(line, sizeof line, "start-up (s)         %8s %8s %8s %9s %8s %8s %8s %8s %9s\n",
+                  kindNames[0], kindNames[1], kindNames[2], kindNames[3], kindNames[4], kindNames[5], "other",
+                  "total", "+MiB");
     text += line;
     double columns[kindCount] = {};
     for (const Part* part : rows)
@@ -121,13 +144,16 @@ std::string Format(Clock::time_point launch)
             columns[k] += part->seconds[k];
         }
         const double total = part->total > loaders ? part->total : loaders;
-        std::snprintf(line, sizeof line, "  %-18s %8.3f %8.3f %8.3f %9.3f %8.3f %8.3f %8.3f %8.3f\n",
+        std::snprintf(line, sizeof line, "  %-18s %8.3f %8.3f %8.3f %9.3f %8.3f %8.3f %8.3f %8.3f %9.1f\n",
                       part->name.c_str(), part->seconds[0], part->seconds[1], part->seconds[2],
-                      part->seconds[3], part->seconds[4], part->seconds[5], total - loaders, total);
+                      part->seconds[3], part->seconds[4], part->seconds[5], total - loaders, total,
+                      part->residentMiB);
         text += line;
     }
     std::snprintf(line, sizeof line, "  %-18s %8.3f %8.3f %8.3f %9.3f %8.3f %8.3f\n", "all parts", columns[0],
                   columns[1], columns[2], columns[3], columns[4], columns[5]);
+    text += line;
+    std::snprintf(line, sizeof line, "resident memory at the first frame: %.0f MiB\n", ResidentMiB());
     text += line;
     std::snprintf(line, sizeof line, "start-up total: %.2f s\n", Seconds(Clock::now() - launch));
     text += line;

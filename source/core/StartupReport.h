@@ -45,8 +45,9 @@ namespace StartupReport
 void BeginPart(const char* part);
 // Ends the part under way; later loads are charged to no part.
 void EndPart();
-// The table of seconds per part and per kind ("other" is the part's time outside the loaders), ending
-// with "start-up total: S s", S being the seconds from `launch` to now.
+// The table of seconds per part and per kind ("other" is the part's time outside the loaders) with the
+// resident memory each part added, then the resident memory now, ending with "start-up total: S s", S
+// being the seconds from `launch` to now.
 std::string Format(std::chrono::steady_clock::time_point launch);
 // Forgets everything recorded.
 void Clear();
