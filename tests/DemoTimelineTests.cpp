@@ -511,11 +511,28 @@ TEST_F(DemoTimelineTest, LoadPreparesEveryScene_AndTheMusicFeedsTheSpectrum)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             ASSERT_GE(AudioChannelPosition(demo.music->channel), 0.05) << "the device never started playing";
         }
+        // The first frame after loading ends the start-up: with timings asked for, it prints the table once.
+        setenv("EMBERFALL_TIMINGS", "1", 1);
+        std::string startup;
         for (int frame = 0; frame < 12; ++frame)
         {
             demo.Update(0.02 * frame);
-            demo.Render(0.02 * frame);
+            startup += CaptureStderr([&] { demo.Render(0.02 * frame); });
         }
+        unsetenv("EMBERFALL_TIMINGS");
+        for (const char* row :
+             {"shaders", "pictures", "models", "cube maps", "targets", "music", "\n  Intro ", "\n  Falling ",
+              "\n  Tube ", "\n  Opening ", "\n  Climb ", "\n  Ballerina ", "\n  End "})
+            EXPECT_NE(startup.find(row), std::string::npos) << row << " missing from\n" << startup;
+        const size_t last = startup.rfind("start-up total: ");
+        ASSERT_NE(last, std::string::npos) << startup;
+        double total = 0.0;
+        EXPECT_EQ(std::sscanf(startup.c_str() + last, "start-up total: %lf s\n", &total), 1);
+        EXPECT_GT(total, 0.0);
+        EXPECT_EQ(startup.find("start-up total: "), last) << "printed once";
+        EXPECT_EQ(startup.back(), '\n');
+        EXPECT_EQ(startup.find('\n', last), startup.size() - 1) << "the total is the last line";
+
         const float* spectrum = demo.music->spectrum;
         if (withMusic)
         {

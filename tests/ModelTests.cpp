@@ -156,6 +156,40 @@ TEST_F(ModelTest, LoadWalksMeshesSharesTexturesAndKeepsRawCoordinates)
     EXPECT_EQ(Testing::FirstGLError(), 0u);
 }
 
+TEST_F(ModelTest, ParseCacheSharesOneReadButEachModelOwnsItsGLObjects)
+{
+    const std::string path = dir + "/scene.obj";
+    const std::string oneTriangle = "v 0 0 0\nv 2 0 0\nv 0 2 0\nf 1 2 3\n";
+    Model first, second, afterwards;
+    {
+        const ModelParseCache cache;
+        first.Load(path);
+        // Rewritten while the cache lives: the second load still gets the first parse.
+        WriteText(path, oneTriangle);
+        second.Load(path);
+    }
+    ASSERT_EQ(first.meshes.size(), 3u);
+    ASSERT_EQ(second.meshes.size(), 3u);
+    for (size_t m = 0; m < 3; ++m)
+    {
+        EXPECT_EQ(second.meshes[m].indices, first.meshes[m].indices);
+        ASSERT_EQ(second.meshes[m].vertices.size(), first.meshes[m].vertices.size());
+        for (size_t v = 0; v < first.meshes[m].vertices.size(); ++v)
+            EXPECT_EQ(second.meshes[m].vertices[v].position, first.meshes[m].vertices[v].position);
+        EXPECT_NE(second.meshes[m].vao, first.meshes[m].vao);
+        EXPECT_NE(second.meshes[m].vbo, first.meshes[m].vbo);
+    }
+    ASSERT_EQ(second.loadedTextures.size(), 2u);
+    EXPECT_NE(second.loadedTextures[0].id, first.loadedTextures[0].id);
+    EXPECT_EQ(second.meshes[1].textures[1].type, "texture_normal");
+
+    // Once the cache is gone the file is read afresh.
+    afterwards.Load(path);
+    ASSERT_EQ(afterwards.meshes.size(), 1u);
+    EXPECT_EQ(afterwards.meshes[0].vertices[1].position, glm::vec3(2, 0, 0));
+    EXPECT_EQ(Testing::FirstGLError(), 0u);
+}
+
 TEST_F(ModelTest, FailedImportPrintsOneLineAndLeavesTheModelAsItWas)
 {
     const std::string junk = dir + "/junk.qvx";

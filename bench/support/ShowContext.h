@@ -1,5 +1,8 @@
 #pragma once
 
+#include "music/BeatClock.h"
+#include "music/MusicStream.h"
+
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -25,5 +28,31 @@ double TimeFrames(benchmark::State& state, const std::function<void()>& frame);
 
 // Sets the "passEquivalents" counter (mean seconds per iteration / one blur pass) and "drawCalls".
 void ReportFrame(benchmark::State& state, double secondsPerFrame, double drawCalls);
+
+// Update's CPU cost: a scene made at the show's size, played at 60 frames a second to the argument's second
+// with a steady bass and the beat clock ticking, then one 60 Hz Update per iteration. The figure is the
+// benchmark's CPU time; give a fixed iteration count so every run covers the same stretch of the scene.
+template <class SceneType> void TimeSceneUpdates(benchmark::State& state)
+{
+    if (!ShowContextReady(state))
+        return;
+    constexpr float frame = 1.0f / 60.0f;
+    static MusicStream music;
+    for (int bin = 1; bin <= 5; ++bin)
+        music.spectrum[bin] = 0.03f;
+    BeatClock beat;
+    SceneType scene;
+    scene.Init(showWidth, showHeight, &music, &beat);
+    while (scene.time < static_cast<float>(state.range(0)))
+    {
+        beat.Advance(frame);
+        scene.Update(frame);
+    }
+    for (auto _ : state)
+    {
+        beat.Advance(frame);
+        scene.Update(frame);
+    }
+}
 
 } // namespace QuillonGL::Bench

@@ -1,5 +1,6 @@
 #include "core/CubeFramebuffer.h"
 
+#include "core/StartupReport.h"
 #include <epoxy/gl.h>
 
 #include <iostream>
@@ -9,6 +10,7 @@ namespace QuillonGL
 
 void CubeFramebuffer::Init(int width, int height)
 {
+    const LoadTimer timer(LoadKind::targets);
     // As with Framebuffer: a second Init replaces the objects instead of leaking them.
     if (fbo != 0)
     {

@@ -1,5 +1,6 @@
 #include "core/Framebuffer.h"
 
+#include "core/StartupReport.h"
 #include <epoxy/gl.h>
 
 #include <iostream>
@@ -10,6 +11,7 @@ namespace QuillonGL
 void Framebuffer::Init(int width, int height, unsigned int internalFormat, unsigned int format,
                        unsigned int depthFormat)
 {
+    const LoadTimer timer(LoadKind::targets);
     // Scenes call Init again from OnResize; without this every resize would leak a full set of targets.
     if (fbo != 0)
     {
@@ -30,6 +32,7 @@ void Framebuffer::Init(int width, int height, unsigned int internalFormat, unsig
 
 void Framebuffer::Resize(int width, int height)
 {
+    const LoadTimer timer(LoadKind::targets);
     this->width = width;
     this->height = height;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);

@@ -1,5 +1,6 @@
 #include "core/Model.h"
 
+#include "core/StartupReport.h"
 #include "core/TextureLoaders.h"
 
 #include <assimp/Importer.hpp>
@@ -9,6 +10,7 @@
 
 #include <cstring>
 #include <iostream>
+#include <map>
 
 namespace QuillonGL
 {
@@ -21,10 +23,68 @@ bool SamePath(const aiString& a, const aiString& b)
     return a.length == b.length && std::memcmp(a.data, b.data, a.length) == 0;
 }
 
-} // namespace
+using ParsedModel = std::vector<Model::ParsedMesh>;
 
-void Model::Load(std::string path)
+std::map<std::string, std::shared_ptr<const ParsedModel>>* parseCache = nullptr;
+
+Model::ParsedMesh ParseMesh(const aiMesh* mesh, const aiScene* scene)
 {
+    Model::ParsedMesh parsed;
+    parsed.vertices.reserve(mesh->mNumVertices);
+    for (unsigned int i = 0; i < mesh->mNumVertices; ++i)
+    {
+        Vertex vertex{};
+        vertex.position = glm::vec3(mesh->mVertices[i].x, mesh->mVertices[i].y, mesh->mVertices[i].z);
+        if (mesh->mNormals != nullptr)
+            vertex.normal = glm::vec3(mesh->mNormals[i].x, mesh->mNormals[i].y, mesh->mNormals[i].z);
+        if (mesh->mTextureCoords[0] != nullptr)
+            vertex.texCoords = glm::vec2(mesh->mTextureCoords[0][i].x, mesh->mTextureCoords[0][i].y);
+        if (mesh->mTangents != nullptr)
+            vertex.tangent = glm::vec3(mesh->mTangents[i].x, mesh->mTangents[i].y, mesh->mTangents[i].z);
+        parsed.vertices.push_back(vertex);
+    }
+
+    parsed.indices.reserve(size_t(mesh->mNumFaces) * 3);
+    for (unsigned int f = 0; f < mesh->mNumFaces; ++f)
+    {
+        const aiFace& face = mesh->mFaces[f];
+        parsed.indices.insert(parsed.indices.end(), face.mIndices, face.mIndices + face.mNumIndices);
+    }
+
+    if (mesh->mMaterialIndex < scene->mNumMaterials)
+    {
+        const aiMaterial* material = scene->mMaterials[mesh->mMaterialIndex];
+        for (const auto& [type, typeName] : {std::pair{aiTextureType_DIFFUSE, "texture_diffuse"},
+                                             std::pair{aiTextureType_SPECULAR, "texture_specular"},
+                                             std::pair{aiTextureType_HEIGHT, "texture_normal"}})
+        {
+            const unsigned int count = aiGetMaterialTextureCount(material, type);
+            for (unsigned int i = 0; i < count; ++i)
+            {
+                aiString path;
+                aiGetMaterialTexture(material, type, i, &path);
+                parsed.textures.emplace_back(typeName, path);
+            }
+        }
+    }
+    return parsed;
+}
+
+// Node transformations are not applied: the show's models are authored in their meshes' own coordinates.
+void ParseNode(const aiNode* node, const aiScene* scene, ParsedModel& meshes)
+{
+    for (unsigned int i = 0; i < node->mNumMeshes; ++i)
+        meshes.push_back(ParseMesh(scene->mMeshes[node->mMeshes[i]], scene));
+    for (unsigned int i = 0; i < node->mNumChildren; ++i)
+        ParseNode(node->mChildren[i], scene, meshes);
+}
+
+// Null, after printing the importer's reason, when the file cannot be read.
+std::shared_ptr<const ParsedModel> Parse(const std::string& path)
+{
+    if (parseCache != nullptr)
+        if (auto found = parseCache->find(path); found != parseCache->end())
+            return found->second;
     Assimp::Importer importer;
     // Only these three steps: vertex joining or normal generation would change the meshes the scenes expect.
     const aiScene* scene =
@@ -32,10 +92,42 @@ void Model::Load(std::string path)
     if (scene == nullptr || scene->mFlags == AI_SCENE_FLAGS_INCOMPLETE || scene->mRootNode == nullptr)
     {
         std::cout << "ERROR::ASSIMP:: " << importer.GetErrorString() << std::endl;
-        return;
+        return nullptr;
     }
+    auto parsed = std::make_shared<ParsedModel>();
+    ParseNode(scene->mRootNode, scene, *parsed);
+    if (parseCache != nullptr)
+        parseCache->emplace(path, parsed);
+    return parsed;
+}
+
+} // namespace
+
+ModelParseCache::ModelParseCache()
+{
+    parseCache = new std::map<std::string, std::shared_ptr<const ParsedModel>>();
+}
+
+ModelParseCache::~ModelParseCache()
+{
+    delete parseCache;
+    parseCache = nullptr;
+}
+
+void Model::Load(std::string path)
+{
+    const LoadTimer timer(LoadKind::models);
+    const std::shared_ptr<const ParsedModel> parsed = Parse(path);
+    if (parsed == nullptr)
+        return;
     directory = path.substr(0, path.find_last_of('/'));
-    ProcessNode(scene->mRootNode, scene);
+    for (const ParsedMesh& mesh : *parsed)
+    {
+        std::vector<MeshTexture> textures;
+        for (const auto& [typeName, texturePath] : mesh.textures)
+            textures.push_back(LoadMaterialTexture(typeName, texturePath));
+        meshes.emplace_back(mesh.vertices, mesh.indices, std::move(textures));
+    }
 }
 
 void Model::Draw(const Shader& shader, bool useTextures)
@@ -47,85 +139,18 @@ void Model::Draw(const Shader& shader, bool useTextures)
     }
 }
 
-// Node transformations are not applied: the show's models are authored in their meshes' own coordinates.
-void Model::ProcessNode(const aiNode* node, const aiScene* scene)
+// A picture named by several meshes of this model is loaded once; the first load fixes its sampler type.
+MeshTexture Model::LoadMaterialTexture(const std::string& typeName, const aiString& path)
 {
-    for (unsigned int i = 0; i < node->mNumMeshes; ++i)
-        meshes.push_back(ProcessMesh(scene->mMeshes[node->mMeshes[i]], scene));
-    for (unsigned int i = 0; i < node->mNumChildren; ++i)
-        ProcessNode(node->mChildren[i], scene);
-}
-
-Mesh Model::ProcessMesh(const aiMesh* mesh, const aiScene* scene)
-{
-    std::vector<Vertex> vertices;
-    vertices.reserve(mesh->mNumVertices);
-    for (unsigned int i = 0; i < mesh->mNumVertices; ++i)
-    {
-        Vertex vertex{};
-        vertex.position = glm::vec3(mesh->mVertices[i].x, mesh->mVertices[i].y, mesh->mVertices[i].z);
-        if (mesh->mNormals != nullptr)
-            vertex.normal = glm::vec3(mesh->mNormals[i].x, mesh->mNormals[i].y, mesh->mNormals[i].z);
-        if (mesh->mTextureCoords[0] != nullptr)
-            vertex.texCoords = glm::vec2(mesh->mTextureCoords[0][i].x, mesh->mTextureCoords[0][i].y);
-        if (mesh->mTangents != nullptr)
-            vertex.tangent = glm::vec3(mesh->mTangents[i].x, mesh->mTangents[i].y, mesh->mTangents[i].z);
-        vertices.push_back(vertex);
-    }
-
-    std::vector<unsigned int> indices;
-    indices.reserve(size_t(mesh->mNumFaces) * 3);
-    for (unsigned int f = 0; f < mesh->mNumFaces; ++f)
-    {
-        const aiFace& face = mesh->mFaces[f];
-        indices.insert(indices.end(), face.mIndices, face.mIndices + face.mNumIndices);
-    }
-
-    std::vector<MeshTexture> textures;
-    if (mesh->mMaterialIndex < scene->mNumMaterials)
-    {
-        const aiMaterial* material = scene->mMaterials[mesh->mMaterialIndex];
-        for (const auto& [textureType, typeName] : {std::pair{aiTextureType_DIFFUSE, "texture_diffuse"},
-                                                    std::pair{aiTextureType_SPECULAR, "texture_specular"},
-                                                    std::pair{aiTextureType_HEIGHT, "texture_normal"}})
-        {
-            std::vector<MeshTexture> group = LoadMaterialTextures(material, textureType, typeName);
-            textures.insert(textures.end(), group.begin(), group.end());
-        }
-    }
-    return Mesh(std::move(vertices), std::move(indices), std::move(textures));
-}
-
-std::vector<MeshTexture> Model::LoadMaterialTextures(const aiMaterial* material, int textureType,
-                                                     const std::string& typeName)
-{
-    const auto type = static_cast<aiTextureType>(textureType);
-    std::vector<MeshTexture> result;
-    const unsigned int count = aiGetMaterialTextureCount(material, type);
-    for (unsigned int i = 0; i < count; ++i)
-    {
-        aiString path;
-        aiGetMaterialTexture(material, type, i, &path);
-        bool cached = false;
-        for (const MeshTexture& loaded : loadedTextures)
-        {
-            if (SamePath(loaded.path, path))
-            {
-                result.push_back(loaded);
-                cached = true;
-                break;
-            }
-        }
-        if (cached)
-            continue;
-        MeshTexture texture;
-        texture.id = LoadTextureFile(path.C_Str(), directory);
-        texture.type = typeName;
-        texture.path = path;
-        result.push_back(texture);
-        loadedTextures.push_back(texture);
-    }
-    return result;
+    for (const MeshTexture& loaded : loadedTextures)
+        if (SamePath(loaded.path, path))
+            return loaded;
+    MeshTexture texture;
+    texture.id = LoadTextureFile(path.C_Str(), directory);
+    texture.type = typeName;
+    texture.path = path;
+    loadedTextures.push_back(texture);
+    return texture;
 }
 
 } // namespace QuillonGL

@@ -3,7 +3,9 @@
 #include "core/Mesh.h"
 #include "core/MeshTexture.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct aiMesh;
@@ -15,6 +17,19 @@ namespace QuillonGL
 {
 
 class Shader;
+
+// While one of these lives, every load of the same path shares one parse of the file: several scenes use
+// the same large models, and reading them is most of start-up. Only the parsed vertices and indices are
+// shared; each model still makes its own GL objects and textures. Start-up holds one; outside it every
+// load reads its file, so a file rewritten later (as tests do) is read afresh. One at a time.
+class ModelParseCache
+{
+public:
+    ModelParseCache();
+    ~ModelParseCache();
+    ModelParseCache(const ModelParseCache&) = delete;
+    ModelParseCache& operator=(const ModelParseCache&) = delete;
+};
 
 // Geometry imported from a model file: its meshes in node-walk order, with their material textures loaded
 // once per model.
@@ -30,11 +45,17 @@ public:
     bool drawAsPoints = false;
     std::string directory;
 
+    // A file's meshes as read, before anything goes to the GPU.
+    struct ParsedMesh
+    {
+        std::vector<Vertex> vertices;
+        std::vector<unsigned int> indices;
+        // The material's texture paths with the sampler type each is bound as, in binding order.
+        std::vector<std::pair<std::string, aiString>> textures;
+    };
+
 private:
-    void ProcessNode(const aiNode* node, const aiScene* scene);
-    Mesh ProcessMesh(const aiMesh* mesh, const aiScene* scene);
-    std::vector<MeshTexture> LoadMaterialTextures(const aiMaterial* material, int textureType,
-                                                  const std::string& typeName);
+    MeshTexture LoadMaterialTexture(const std::string& typeName, const aiString& path);
 };
 
 } // namespace QuillonGL

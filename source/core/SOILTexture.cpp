@@ -1,6 +1,7 @@
 #include "core/SOILTexture.h"
 
 #include "core/ImageFile.h"
+#include "core/StartupReport.h"
 
 #include <epoxy/gl.h>
 
@@ -9,6 +10,7 @@ namespace QuillonGL
 
 void SOILTexture::Load(const char* path, bool alpha)
 {
+    const LoadTimer timer(LoadKind::pictures);
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

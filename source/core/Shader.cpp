@@ -1,5 +1,6 @@
 #include "core/Shader.h"
 
+#include "core/StartupReport.h"
 #include <epoxy/gl.h>
 
 #include <cstring>
@@ -13,6 +14,7 @@ namespace QuillonGL
 
 Shader::Shader(const char* vertexPath, const char* fragmentPath)
 {
+    const LoadTimer timer(LoadKind::shaders);
     std::string vertexCode;
     std::string fragmentCode;
     std::ifstream vertexFile;

@@ -1,6 +1,7 @@
 #include "core/TextureLoaders.h"
 
 #include "core/ImageFile.h"
+#include "core/StartupReport.h"
 
 #include <epoxy/gl.h>
 
@@ -11,6 +12,7 @@ namespace QuillonGL
 
 unsigned int LoadTextureFile(const char* fileName, const std::string& folder)
 {
+    const LoadTimer timer(LoadKind::pictures);
     const std::string path = folder + "/" + fileName;
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -32,6 +34,7 @@ unsigned int LoadTextureFile(const char* fileName, const std::string& folder)
 
 unsigned int LoadCubemap(std::vector<std::string> faces)
 {
+    const LoadTimer timer(LoadKind::cubeMaps);
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_CUBE_MAP, texture);

@@ -1,8 +1,10 @@
 #include "demo/DemoOne.h"
 
 #include "core/Camera.h"
+#include "core/Model.h"
 #include "core/SOILTexture.h"
 #include "core/Shader.h"
+#include "core/StartupReport.h"
 #include "core/Uniforms.h"
 #include "core/UnitQuad.h"
 #include "music/BeatClock.h"
@@ -20,12 +22,27 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace QuillonGL
 {
+
+namespace
+{
+
+// Taken while the program's statics are set up, before main: the start of the start-up figure.
+const std::chrono::steady_clock::time_point launchTime = std::chrono::steady_clock::now();
+
+bool TimingsWanted()
+{
+    const char* timings = std::getenv("EMBERFALL_TIMINGS");
+    return timings != nullptr && std::string(timings) == "1";
+}
+
+} // namespace
 
 DemoOne::DemoOne()
 {
@@ -74,6 +91,7 @@ void DemoOne::Startup()
     glm::mat4 projection(1.0f);
     Scene::Perspective(settings.windowWidth, settings.windowHeight, 0.1f, 1000.0f, projection);
 
+    StartupReport::BeginPart("loading picture");
     // The loading picture stays on screen while Load works; its GL objects live with the context.
     Shader shader("data/Shaders/ui.vs", "data/Shaders/ui.fs");
     SOILTexture texture;
@@ -96,30 +114,40 @@ void DemoOne::Startup()
 
 void DemoOne::Load()
 {
+    StartupReport::BeginPart("music");
     music = new MusicStream();
     beatClock = new BeatClock();
 
     // Each of these fails silently (no device, no file): the show then runs without sound and the
     // spectrum stays zero.
     AudioInit(-1, 44100, 0);
-    const uint32_t sample = AudioSampleLoad(L"data\\music.wav", 1, AudioSampleMono | AudioWideName);
-    music->channel = AudioSampleGetChannel(sample, false);
+    {
+        const LoadTimer timer(LoadKind::music);
+        const uint32_t sample = AudioSampleLoad(L"data\\music.wav", 1, AudioSampleMono | AudioWideName);
+        music->channel = AudioSampleGetChannel(sample, false);
+    }
 
     glEnable(GL_MULTISAMPLE);
 
-    // Each scene is made and initialised before the next one is made, in time-line order.
-    auto prepare = [this](Scene* scene)
+    // Each scene is made and initialised before the next one is made, in time-line order. The scenes
+    // share the big models, so each file is parsed once for all of them.
+    const ModelParseCache parsedModels;
+    auto prepare = [this](Scene* scene, const char* name)
     {
+        StartupReport::BeginPart(name);
         scene->samples = settings.samples;
         scene->Init(settings.windowWidth, settings.windowHeight, music, beatClock);
     };
-    prepare(introScene = new IntroScene());
-    prepare(fallingScene = new FallingScene());
-    prepare(tubeScene = new TubeScene());
-    prepare(openingScene = new OpeningScene());
-    prepare(climbScene = new TheClimbScene());
-    prepare(ballerinaScene = new BallerinaScene());
-    prepare(endScene = new TheEndScene());
+    prepare(introScene = new IntroScene(), "Intro");
+    prepare(fallingScene = new FallingScene(), "Falling");
+    prepare(tubeScene = new TubeScene(), "Tube");
+    prepare(openingScene = new OpeningScene(), "Opening");
+    prepare(climbScene = new TheClimbScene(), "Climb");
+    prepare(ballerinaScene = new BallerinaScene(), "Ballerina");
+    prepare(endScene = new TheEndScene(), "End");
+
+    StartupReport::EndPart();
+    loaded = true;
 
     AudioChannelPlay(music->channel, false);
 }
@@ -183,8 +211,7 @@ void DemoOne::Update(double time)
 
 void DemoOne::ReportDrift() const
 {
-    const char* timings = std::getenv("EMBERFALL_TIMINGS");
-    if (music == nullptr || timings == nullptr || std::string(timings) != "1")
+    if (music == nullptr || !TimingsWanted())
         return;
     // Both clocks read now, so the figure is what the listener hears against what the show draws.
     const double audio = AudioChannelPosition(music->channel);
@@ -200,6 +227,13 @@ void DemoOne::ReportDrift() const
 
 void DemoOne::Render(double time)
 {
+    // The first frame after loading ends the start-up.
+    if (loaded && !startupReported)
+    {
+        startupReported = true;
+        if (TimingsWanted())
+            std::fputs(StartupReport::Format(launchTime).c_str(), stderr);
+    }
     if (Scene* scene = SceneToRender(time))
         scene->Render();
 }

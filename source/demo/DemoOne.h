@@ -55,6 +55,9 @@ private:
     void TimeLine(Scene* (&scenes)[7]) const;
     // With EMBERFALL_TIMINGS=1, prints on standard error how far the music has moved from its lead.
     void ReportDrift() const;
+
+    bool loaded = false;
+    bool startupReported = false;
 };
 
 } // namespace QuillonGL

@@ -1,5 +1,6 @@
 #include "fx/GaussianBlur.h"
 
+#include "core/StartupReport.h"
 #include "core/Uniforms.h"
 
 namespace QuillonGL
@@ -21,6 +22,7 @@ void GaussianBlur::Resize(int width, int height)
 
 void GaussianBlur::AllocateTargets(int width, int height)
 {
+    const LoadTimer timer(LoadKind::targets);
     // Float targets so repeated passes do not band; no depth: the quad needs none.
     for (int i = 0; i < 2; ++i)
     {

@@ -8,7 +8,9 @@
 #include "platform/WavDecoder.h"
 
 #include <cstdio>
+#include <deque>
 #include <filesystem>
+#include <future>
 #include <system_error>
 #include <vector>
 
@@ -30,6 +32,59 @@ std::string FramePath(const std::string& dir, long long frame)
     std::snprintf(name, sizeof(name), "frame_%06lld.png", frame);
     return (std::filesystem::path(dir) / name).string();
 }
+
+// Encoding PNGs is most of a sequence's time, so each picture is written on its own thread while the next
+// frames render. Every frame has its own file, so the pictures stay those of a one-thread run; at most
+// `limit` wait, which bounds the memory they hold.
+class PngWriters
+{
+public:
+    explicit PngWriters(size_t limit) : limit(limit) {}
+    ~PngWriters() { WaitAll(); }
+
+    // False with the first failed write's error, once the writers in excess of the limit are done.
+    bool Write(const CapturedFrame& picture, const std::string& path, std::string& error)
+    {
+        pending.push_back(std::async(std::launch::async,
+                                     [picture, path]
+                                     {
+                                         std::string failure;
+                                         picture.WritePng(path, failure);
+                                         return failure;
+                                     }));
+        return Settle(limit, error);
+    }
+
+    // Waits for every writer; false with the first failure.
+    bool Finish(std::string& error) { return Settle(0, error); }
+
+private:
+    // Failures no one will hear of any more (the job already failed) are dropped.
+    void WaitAll()
+    {
+        std::string ignored;
+        while (!pending.empty())
+            Settle(0, ignored);
+    }
+
+    bool Settle(size_t keep, std::string& error)
+    {
+        while (pending.size() > keep)
+        {
+            std::string failure = pending.front().get();
+            pending.pop_front();
+            if (!failure.empty())
+            {
+                error = failure;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    size_t limit;
+    std::deque<std::future<std::string>> pending;
+};
 
 } // namespace
 
@@ -100,6 +155,7 @@ int CaptureJob::Run()
     show.AdvanceTo(first);
     ProgressBar progress(count);
     CapturedFrame picture;
+    PngWriters writers(3);
     for (long long frame = first; frame < end; ++frame)
     {
         show.AdvanceTo(frame);
@@ -107,13 +163,18 @@ int CaptureJob::Run()
         const std::string path = options.still         ? options.out
                                  : options.out.empty() ? std::string()
                                                        : FramePath(options.out, frame);
-        if ((!path.empty() && !picture.WritePng(path, error)) ||
+        if ((!path.empty() && !writers.Write(picture, path, error)) ||
             (!options.video.empty() && !encoder.Write(picture, error)))
         {
             progress.Finish();
             return Fail(error);
         }
         progress.Step();
+    }
+    if (!writers.Finish(error))
+    {
+        progress.Finish();
+        return Fail(error);
     }
     progress.Finish();
     if (!options.video.empty() && !encoder.Close(error))

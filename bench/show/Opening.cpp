@@ -16,7 +16,7 @@ namespace
 
 // Argument: the scene's time in tenths of a second (28: just after the impact; 80: the floor lit and the
 // particles rising; 200: the tube grown and the camera following it).
-void BM_OpeningFrame(benchmark::State& state)
+void Opening(benchmark::State& state)
 {
     if (!ShowContextReady(state))
         return;
@@ -48,6 +48,13 @@ void BM_OpeningFrame(benchmark::State& state)
     state.counters["particles"] = static_cast<double>(living);
     ReportFrame(state, seconds, static_cast<double>(draws));
 }
-BENCHMARK(BM_OpeningFrame)->Arg(28)->Arg(80)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Opening)->Arg(28)->Arg(80)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Update's CPU cost over five seconds of the scene from each argument's second.
+void OpeningUpdate(benchmark::State& state)
+{
+    TimeSceneUpdates<OpeningScene>(state);
+}
+BENCHMARK(OpeningUpdate)->Arg(3)->Arg(20)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 } // namespace

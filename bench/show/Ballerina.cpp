@@ -37,7 +37,7 @@ size_t Meshes(const Model& model)
 }
 
 // Argument: the scene's time in seconds (8: credits up, every animation settled).
-void BM_BallerinaFrame(benchmark::State& state)
+void Ballerina(benchmark::State& state)
 {
     if (!ShowContextReady(state))
         return;
@@ -51,9 +51,9 @@ void BM_BallerinaFrame(benchmark::State& state)
         faces + 4 * Meshes(scene.ballerina) + Meshes(scene.cherryBallerina) + 1 + 10 + 1 + 1 + 1;
     ReportFrame(state, frameSeconds, static_cast<double>(draws));
 }
-BENCHMARK(BM_BallerinaFrame)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Ballerina)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_BallerinaReflectionCube(benchmark::State& state)
+void BallerinaReflectionCube(benchmark::State& state)
 {
     if (!ShowContextReady(state))
         return;
@@ -65,6 +65,13 @@ void BM_BallerinaReflectionCube(benchmark::State& state)
     if (frameSeconds > 0.0)
         state.counters["shareOfFrame"] = seconds / frameSeconds;
 }
-BENCHMARK(BM_BallerinaReflectionCube)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BallerinaReflectionCube)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Update's CPU cost over five seconds of the scene from each argument's second.
+void BallerinaUpdate(benchmark::State& state)
+{
+    TimeSceneUpdates<BallerinaScene>(state);
+}
+BENCHMARK(BallerinaUpdate)->Arg(8)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -37,7 +37,7 @@ struct Show
 };
 
 // Arguments: the scene's time in seconds; 1 to keep the pollen, 0 to clear it (what the haze costs).
-void BM_TubeFrame(benchmark::State& state)
+void Tube(benchmark::State& state)
 {
     if (!ShowContextReady(state))
         return;
@@ -55,7 +55,7 @@ void BM_TubeFrame(benchmark::State& state)
     ReportFrame(state, seconds, static_cast<double>(draws));
     state.counters["pollen"] = static_cast<double>(living);
 }
-BENCHMARK(BM_TubeFrame)
+BENCHMARK(Tube)
     ->Args({3, 1})
     ->Args({10, 1})
     ->Args({20, 1})
@@ -66,7 +66,7 @@ BENCHMARK(BM_TubeFrame)
 
 // What Update spends on the tubes each frame: both paths swept, both vertex lists rebuilt (8500 vertices
 // each) and copied into their buffers, the pulse uniforms set. Reported against the same blur pass.
-void BM_TubeRebuildAndUpload(benchmark::State& state)
+void TubeRebuildAndUpload(benchmark::State& state)
 {
     if (!ShowContextReady(state))
         return;
@@ -81,6 +81,13 @@ void BM_TubeRebuildAndUpload(benchmark::State& state)
     ReportFrame(state, seconds, 0.0);
     state.counters["msPerFrame"] = seconds * 1000.0;
 }
-BENCHMARK(BM_TubeRebuildAndUpload)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(TubeRebuildAndUpload)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Update's CPU cost over five seconds of the scene from each argument's second.
+void TubeUpdate(benchmark::State& state)
+{
+    TimeSceneUpdates<TubeScene>(state);
+}
+BENCHMARK(TubeUpdate)->Arg(5)->Arg(15)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 } // namespace

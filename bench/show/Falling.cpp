@@ -56,7 +56,7 @@ double CaptureFaceDraws(const FallingScene& scene)
 }
 
 // Argument: the scene's time in seconds.
-void BM_FallingFrame(benchmark::State& state)
+void Falling(benchmark::State& state)
 {
     if (!ShowContextReady(state))
         return;
@@ -72,11 +72,11 @@ void BM_FallingFrame(benchmark::State& state)
         6.0 * CaptureFaceDraws(scene) + 2.0 * geometry + 1 + 6 + static_cast<double>(living) + 3;
     ReportFrame(state, seconds, draws);
 }
-BENCHMARK(BM_FallingFrame)->Arg(5)->Arg(30)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Falling)->Arg(5)->Arg(30)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The environment capture alone, as the frame does it: six faces of 1024 x 1024, each with every ring, glow
 // and the tunnel. Its passEquivalents over the whole frame's give the capture's share.
-void BM_FallingEnvironmentCapture(benchmark::State& state)
+void FallingEnvironmentCapture(benchmark::State& state)
 {
     if (!ShowContextReady(state))
         return;
@@ -86,6 +86,13 @@ void BM_FallingEnvironmentCapture(benchmark::State& state)
     glViewport(0, 0, showWidth, showHeight);
     ReportFrame(state, seconds, 6.0 * CaptureFaceDraws(scene));
 }
-BENCHMARK(BM_FallingEnvironmentCapture)->Arg(5)->Arg(30)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FallingEnvironmentCapture)->Arg(5)->Arg(30)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Update's CPU cost over five seconds of the scene from each argument's second.
+void FallingUpdate(benchmark::State& state)
+{
+    TimeSceneUpdates<FallingScene>(state);
+}
+BENCHMARK(FallingUpdate)->Arg(5)->Arg(30)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -19,7 +19,7 @@ size_t Meshes(const Model& model)
 }
 
 // Argument: the scene's time in seconds. The spectrum is a steady bass so every bass-driven part runs.
-void BM_IntroFrame(benchmark::State& state)
+void Intro(benchmark::State& state)
 {
     if (!ShowContextReady(state))
         return;
@@ -38,6 +38,13 @@ void BM_IntroFrame(benchmark::State& state)
                          (scene.showTitle ? Meshes(scene.titleModel) + 1 : 0) + 3;
     ReportFrame(state, seconds, static_cast<double>(draws));
 }
-BENCHMARK(BM_IntroFrame)->Arg(3)->Arg(20)->Arg(33)->Arg(43)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Intro)->Arg(3)->Arg(20)->Arg(33)->Arg(43)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Update's CPU cost over five seconds of the scene from each argument's second.
+void IntroUpdate(benchmark::State& state)
+{
+    TimeSceneUpdates<IntroScene>(state);
+}
+BENCHMARK(IntroUpdate)->Arg(10)->Arg(38)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -40,7 +40,7 @@ size_t VisibleBranches(const TheClimbScene& scene)
 }
 
 // Argument: the scene's time in seconds. Bins 2 and 6 carry some music so the glow and the dirt work.
-void BM_ClimbFrame(benchmark::State& state)
+void Climb(benchmark::State& state)
 {
     if (!ShowContextReady(state))
         return;
@@ -59,10 +59,10 @@ void BM_ClimbFrame(benchmark::State& state)
     ReportFrame(state, seconds, static_cast<double>(2 * perPass + 3 + 15 + 4));
     state.counters["branches"] = static_cast<double>(scene.branches.size());
 }
-BENCHMARK(BM_ClimbFrame)->Arg(5)->Arg(16)->Arg(30)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Climb)->Arg(5)->Arg(16)->Arg(30)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Update at 33 s: the tube rebuilt from 200 points and uploaded, every branch grown, the rings moved.
-void BM_ClimbUpdate(benchmark::State& state)
+void ClimbUpdate(benchmark::State& state)
 {
     if (!ShowContextReady(state))
         return;
@@ -77,6 +77,6 @@ void BM_ClimbUpdate(benchmark::State& state)
     ReportFrame(state, seconds, 0.0);
     state.counters["branches"] = branches;
 }
-BENCHMARK(BM_ClimbUpdate)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ClimbUpdate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

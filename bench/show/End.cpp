@@ -23,7 +23,7 @@ size_t LivingPollen(const TheEndScene& scene)
 
 // Argument: the scene's time in seconds (12: the cluster in full view with both logos; 20: faded, logos only
 // on top of the same work).
-void BM_TheEndFrame(benchmark::State& state)
+void End(benchmark::State& state)
 {
     if (!ShowContextReady(state))
         return;
@@ -44,6 +44,13 @@ void BM_TheEndFrame(benchmark::State& state)
     const size_t draws = 2 * pass + 1 + 10 + 1 + 1 + 2;
     ReportFrame(state, seconds, static_cast<double>(draws));
 }
-BENCHMARK(BM_TheEndFrame)->Arg(12)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(End)->Arg(12)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Update's CPU cost over five seconds of the scene from each argument's second.
+void EndUpdate(benchmark::State& state)
+{
+    TimeSceneUpdates<TheEndScene>(state);
+}
+BENCHMARK(EndUpdate)->Arg(12)->Arg(18)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 } // namespace
