@@ -12,12 +12,16 @@
 #include "scenes/TheClimbScene.h"
 #include "scenes/TheEndScene.h"
 #include "scenes/TubeScene.h"
+#include "support/OutputCapture.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -234,6 +238,110 @@ TEST(OddClockTest, EverySceneKeepsItsStateAndPictureFiniteUnderStalledAndHitchin
     }
     for (int scene = 0; scene < 7; ++scene)
         EXPECT_EQ(renderedIn[scene], 3) << sceneNames[scene] << " was drawn in its window";
+}
+
+// The GL objects alive in the context, kind by kind. The driver here never hands a deleted name out
+// again, so the next name moves on even when nothing leaks; what must not move is how many live.
+struct LiveObjects
+{
+    int textures = 0, framebuffers = 0, renderbuffers = 0, buffers = 0, programs = 0, shaders = 0;
+
+    static LiveObjects Count()
+    {
+        GLuint texture = 0, framebuffer = 0, renderbuffer = 0, buffer = 0;
+        glGenTextures(1, &texture);
+        glGenFramebuffers(1, &framebuffer);
+        glGenRenderbuffers(1, &renderbuffer);
+        glGenBuffers(1, &buffer);
+        const GLuint program = glCreateProgram();
+        glDeleteTextures(1, &texture);
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(1, &renderbuffer);
+        glDeleteBuffers(1, &buffer);
+        glDeleteProgram(program);
+        auto live = [](GLuint below, GLboolean (*isObject)(GLuint))
+        {
+            int count = 0;
+            for (GLuint name = 1; name < below; ++name)
+                count += isObject(name) ? 1 : 0;
+            return count;
+        };
+        LiveObjects objects;
+        objects.textures = live(texture, [](GLuint n) { return glIsTexture(n); });
+        objects.framebuffers = live(framebuffer, [](GLuint n) { return glIsFramebuffer(n); });
+        objects.renderbuffers = live(renderbuffer, [](GLuint n) { return glIsRenderbuffer(n); });
+        objects.buffers = live(buffer, [](GLuint n) { return glIsBuffer(n); });
+        objects.programs = live(program, [](GLuint n) { return glIsProgram(n); });
+        objects.shaders = live(program, [](GLuint n) { return glIsShader(n); });
+        return objects;
+    }
+};
+
+void ExpectNoGrowth(const LiveObjects& before, const LiveObjects& after, const std::string& where)
+{
+    EXPECT_EQ(after.textures, before.textures) << "textures " << where;
+    EXPECT_EQ(after.framebuffers, before.framebuffers) << "framebuffers " << where;
+    EXPECT_EQ(after.renderbuffers, before.renderbuffers) << "renderbuffers " << where;
+    EXPECT_EQ(after.buffers, before.buffers) << "buffers " << where;
+    EXPECT_EQ(after.programs, before.programs) << "programs " << where;
+    EXPECT_EQ(after.shaders, before.shaders) << "shaders " << where;
+}
+
+TEST(ResizeStormTest, AThousandResizesAcrossTheShowLeakNothingAndTheNextFrameRenders)
+{
+    constexpr double fps = 4.0;
+    constexpr int width = 64, height = 36;
+    ShowRenderer show(fps);
+    std::string error;
+    ASSERT_TRUE(show.Open(width, height, error)) << error;
+    DemoOne& demo = *show.demo;
+
+    // A minimised window, a single pixel, lines one pixel thin, odd sizes, and now and then a window
+    // larger than the 1920x1080 screen once in each scene.
+    const int sizes[][2] = {{0, 0}, {1, 1}, {0, 1}, {1, 0}, {3, 200}, {200, 3}, {97, 55}, {width, height}};
+    const int sizeCount = static_cast<int>(std::size(sizes));
+    int resizes = 0;
+    double start = 0.0;
+    for (int scene = 0; scene < 7; ++scene)
+    {
+        const double end = static_cast<double>(demo.sceneEndTimes[scene]);
+        show.AdvanceTo(static_cast<long long>(std::floor((start + 0.5 * (end - start)) * fps)));
+        start = end;
+        // One frame first, so whatever a scene makes on its first draw is made before the count.
+        CapturedFrame before;
+        show.Render(before);
+        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << sceneNames[scene];
+        const LiveObjects live = LiveObjects::Count();
+
+        const int quota = scene < 6 ? 143 : 1000 - resizes;
+        const std::string said = Testing::CaptureStdout(
+            [&]
+            {
+                for (int i = 0; i < quota; ++i, ++resizes)
+                {
+                    if (i == quota / 2)
+                        demo.OnResize(2560, 1600);
+                    else
+                        demo.OnResize(sizes[resizes % sizeCount][0], sizes[resizes % sizeCount][1]);
+                }
+            });
+        EXPECT_EQ(said, "") << "resizing in " << sceneNames[scene];
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "resizing in " << sceneNames[scene];
+
+        demo.OnResize(width, height);
+        ExpectNoGrowth(live, LiveObjects::Count(), std::string("in ") + sceneNames[scene]);
+        CapturedFrame after;
+        show.Render(after);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << sceneNames[scene] << "'s next frame";
+        // The same moment drawn again at the same size: the storm left the picture as it was.
+        int largestChange = 0;
+        for (size_t i = 0; i < before.rgb.size() && i < after.rgb.size(); ++i)
+            largestChange = std::max(largestChange, std::abs(before.rgb[i] - after.rgb[i]));
+        ASSERT_EQ(after.rgb.size(), before.rgb.size());
+        EXPECT_LE(largestChange, 8) << sceneNames[scene] << "'s picture after the storm";
+        EXPECT_GT(*std::max_element(after.rgb.begin(), after.rgb.end()), 60) << sceneNames[scene];
+    }
+    EXPECT_EQ(resizes, 1000);
 }
 
 } // namespace

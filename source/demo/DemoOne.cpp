@@ -206,6 +206,10 @@ void DemoOne::Render(double time)
 
 void DemoOne::OnResize(int width, int height)
 {
+    // A minimised window reports a size with no area: there is nothing to draw into, and targets of
+    // that size cannot be complete, so the show keeps its targets until the window comes back.
+    if (width <= 0 || height <= 0)
+        return;
     QuillonDemo::OnResize(width, height);
     Scene* scenes[7];
     TimeLine(scenes);
