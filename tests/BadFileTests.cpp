@@ -129,6 +129,7 @@ const BadFile badFiles[] = {
     {"Shaders/StrangerTubes/testPo.fs", Damage::missing, "ERROR::SHADER::FILE_NOT_SUCCESFULLY_READ"},
     {"ringDiffuse.jpg", Damage::truncated, "ringDiffuse.jpg"},
     {"ballerina.obj", Damage::missing, "ERROR::ASSIMP::"},
+    {"ring.obj", Damage::garbage, "ring.obj holds no meshes"},
     {"blackSphereCube/top.jpg", Damage::missing, "top.jpg"},
 };
 

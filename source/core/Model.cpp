@@ -34,6 +34,13 @@ void Model::Load(std::string path)
         std::cout << "ERROR::ASSIMP:: " << importer.GetErrorString() << std::endl;
         return;
     }
+    // The text importer skips lines it cannot read, so a file of garbage imports as an empty scene:
+    // said here, or the model would vanish from its scene without a word.
+    if (scene->mNumMeshes == 0)
+    {
+        std::cout << "ERROR::ASSIMP:: " << path << " holds no meshes" << std::endl;
+        return;
+    }
     directory = path.substr(0, path.find_last_of('/'));
     ProcessNode(scene->mRootNode, scene);
 }
