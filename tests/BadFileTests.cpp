@@ -130,6 +130,7 @@ const BadFile badFiles[] = {
     {"ringDiffuse.jpg", Damage::truncated, "ringDiffuse.jpg"},
     {"ballerina.obj", Damage::missing, "ERROR::ASSIMP::"},
     {"ring.obj", Damage::garbage, "ring.obj holds no meshes"},
+    {"music.wav", Damage::truncated, "data/music.wav is missing or not a readable WAV file"},
     {"blackSphereCube/top.jpg", Damage::missing, "top.jpg"},
 };
 
