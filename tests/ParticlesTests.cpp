@@ -12,8 +12,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -266,35 +264,38 @@ TEST(ParticleBirthRules, BaseRuleDrawsColourThenThreeVelocityComponents)
     EXPECT_EQ(std::rand(), r[5]) << "exactly five draws per birth";
 }
 
+// The system is owned as its own type: the base has no virtual destructor (systems are members of
+// their scenes), so deleting a variant through a base pointer would be undefined.
+template <class System> Particle RespawnFresh(unsigned seed, std::vector<int>& draws)
+{
+    System s;
+    s.emitterPosition = glm::vec3(-1, 2, -3);
+    Particle p;
+    draws = Draws(seed, 5);
+    s.RespawnParticle(p);
+    return p;
+}
+
 TEST(ParticleBirthRules, FadingVariantsDrawLifeThenScaleAfterTwoDiscards)
 {
     struct Case
     {
         const char* name;
-        std::function<std::unique_ptr<CPUParticleSystem>()> make;
+        // Births one particle from a fresh system of the variant, recording the seed's draws first.
+        Particle (*respawn)(unsigned seed, std::vector<int>& draws);
         glm::vec4 color;
         float baseLife, lifeSpread;
         glm::vec3 velocity;
     };
     const Case cases[] = {
-        {"Falling",
-         [] { return std::make_unique<FallingParticles>(); },
-         {0.2f, 0.2f, 0.3f, 0.0f},
-         3.0f,
-         1.0f,
-         {0, 1, 0}},
+        {"Falling", &RespawnFresh<FallingParticles>, {0.2f, 0.2f, 0.3f, 0.0f}, 3.0f, 1.0f, {0, 1, 0}},
         {"Tube",
-         [] { return std::make_unique<TubeParticles>(); },
+         &RespawnFresh<TubeParticles>,
          {0.035f, 0.035f, 0.064f, 0.0f},
          3.0f,
          10.0f,
          {-0.5f, -0.25f, 0}},
-        {"Opening",
-         [] { return std::make_unique<OpeningParticles>(); },
-         {0.2f, 0.2f, 0.3f, 0.0f},
-         1.0f,
-         1.0f,
-         {0, 0.5f, 0}},
+        {"Opening", &RespawnFresh<OpeningParticles>, {0.2f, 0.2f, 0.3f, 0.0f}, 1.0f, 1.0f, {0, 0.5f, 0}},
     };
     for (const Case& c : cases)
         // Several seeds, so the draws cover values where spread * (k / 100) and (spread * k) / 100 round
@@ -302,11 +303,8 @@ TEST(ParticleBirthRules, FadingVariantsDrawLifeThenScaleAfterTwoDiscards)
         for (unsigned seed = 1; seed <= 40; ++seed)
         {
             SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
-            auto s = c.make();
-            s->emitterPosition = glm::vec3(-1, 2, -3);
-            Particle p;
-            const std::vector<int> r = Draws(seed, 5);
-            s->RespawnParticle(p);
+            std::vector<int> r;
+            const Particle p = c.respawn(seed, r);
             EXPECT_EQ(p.color, c.color);
             EXPECT_EQ(p.position, glm::vec3(-1, 2, -3));
             EXPECT_EQ(p.life, c.baseLife + c.lifeSpread * static_cast<float>(r[2] % 100) / 100.0f);

@@ -94,6 +94,13 @@ std::shared_ptr<const ParsedModel> Parse(const std::string& path)
         std::cout << "ERROR::ASSIMP:: " << importer.GetErrorString() << std::endl;
         return nullptr;
     }
+    // The text importer skips lines it cannot read, so a file of garbage imports as an empty scene:
+    // said here, or the model would vanish from its scene without a word.
+    if (scene->mNumMeshes == 0)
+    {
+        std::cout << "ERROR::ASSIMP:: " << path << " holds no meshes" << std::endl;
+        return nullptr;
+    }
     auto parsed = std::make_shared<ParsedModel>();
     ParseNode(scene->mRootNode, scene, *parsed);
     if (parseCache != nullptr)

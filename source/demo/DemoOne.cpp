@@ -118,12 +118,16 @@ void DemoOne::Load()
     music = new MusicStream();
     beatClock = new BeatClock();
 
-    // Each of these fails silently (no device, no file): the show then runs without sound and the
-    // spectrum stays zero.
-    AudioInit(-1, 44100, 0);
+    // Without a device or a readable music file the show runs without sound and the spectrum stays
+    // zero. No device is the machine's business; a broken file is said, so it is not taken for one.
+    const bool audio = AudioInit(-1, 44100, 0);
     {
         const LoadTimer timer(LoadKind::music);
         const uint32_t sample = AudioSampleLoad(L"data\\music.wav", 1, AudioSampleMono | AudioWideName);
+        if (audio && sample == 0)
+            std::fprintf(
+                stderr,
+                "data/music.wav is missing or not a readable WAV file: the show goes on without sound\n");
         music->channel = AudioSampleGetChannel(sample, false);
     }
 
@@ -240,6 +244,10 @@ void DemoOne::Render(double time)
 
 void DemoOne::OnResize(int width, int height)
 {
+    // A minimised window reports a size with no area: there is nothing to draw into, and targets of
+    // that size cannot be complete, so the show keeps its targets until the window comes back.
+    if (width <= 0 || height <= 0)
+        return;
     QuillonDemo::OnResize(width, height);
     Scene* scenes[7];
     TimeLine(scenes);
