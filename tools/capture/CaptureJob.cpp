@@ -38,8 +38,7 @@ bool CaptureJob::CheckData(std::string& error) const
     std::error_code ignored;
     if (!std::filesystem::is_directory(dataDir, ignored))
     {
-        error =
-            "no " + dataDir + "/ folder here; run from the repository root after a build has generated it";
+        error = "no " + dataDir + "/ folder here; a build generates it";
         return false;
     }
     if (!std::filesystem::is_regular_file(musicPath, ignored))

@@ -59,7 +59,7 @@ const char* CaptureOptions::Usage()
     return "Usage: emberfall-capture --still T --out FILE.png [--size WxH] [--fps F]\n"
            "       emberfall-capture [--from A] [--to B] [--size WxH] [--fps F] (--out DIR/ | --video "
            "FILE.mp4)...\n"
-           "Renders the show offline, run from the repository root (it reads data/).\n"
+           "Renders the show offline; reads data/ from here, beside the program or one folder up.\n"
            "  --still T         the frame at show time T seconds (0..206), written as a PNG to --out\n"
            "  --from A --to B   the frames from A up to, not including, B (default 0 and 206)\n"
            "  --out DIR/        writes the range as DIR/frame_NNNNNN.png (N: the frame number from the "
