@@ -13,6 +13,7 @@
 #include <X11/keysym.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -288,12 +289,17 @@ std::pair<int, std::string> RunShow(const std::vector<std::string>& environment)
     return {status, err};
 }
 
-TEST(QuillonDemoFailure, NoDisplayReportsAndExitsCleanly)
+const std::string needs = "The show needs a display and an OpenGL 4.3 core context";
+
+TEST(QuillonDemoFailure, NoDisplayReportsWhatItNeedsAndExitsOne)
 {
     const auto [status, err] = RunShow({});
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_TRUE(err == "Failed to initialize GLFW\n" || err == "Failed to open window\n") << err;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_TRUE(err.rfind("Failed to initialize GLFW\n" + needs, 0) == 0 ||
+                err.rfind("Failed to open window\n" + needs, 0) == 0)
+        << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
 }
 
 TEST(QuillonDemoFailure, NoCoreContextOfTheRightVersionReportsFailedToOpenWindow)
@@ -304,8 +310,10 @@ TEST(QuillonDemoFailure, NoCoreContextOfTheRightVersionReportsFailedToOpenWindow
     const auto [status, err] = RunShow({std::string("DISPLAY=") + display, "MESA_GL_VERSION_OVERRIDE=3.3",
                                         "MESA_GLSL_VERSION_OVERRIDE=330"});
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(err, "Failed to open window\n");
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    // The second line tells what the driver does offer: the 3.3 it was limited to.
+    EXPECT_EQ(err.rfind("Failed to open window\n" + needs + "; the driver offers OpenGL 3.3", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@ int main()
         return 1;
     QuillonGL::DemoOne* demo = new QuillonGL::DemoOne();
     demo->Run(demo);
+    const int exitCode = demo->exitCode;
     delete demo;
-    return 0;
+    return exitCode;
 }
