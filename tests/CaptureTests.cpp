@@ -1,4 +1,4 @@
-#include "CaptureClock.h"
+#include "demo/CaptureClock.h"
 #include "CaptureOptions.h"
 #include "CapturedFrame.h"
 #include "ProgressBar.h"

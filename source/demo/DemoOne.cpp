@@ -5,6 +5,7 @@
 #include "core/Shader.h"
 #include "core/Uniforms.h"
 #include "core/UnitQuad.h"
+#include "demo/CaptureClock.h"
 #include "music/BeatClock.h"
 #include "music/MusicStream.h"
 #include "platform/AudioOutput.h"
@@ -99,11 +100,10 @@ void DemoOne::Load()
     music = new MusicStream();
     beatClock = new BeatClock();
 
-    // Each of these fails silently (no device, no file): the show then runs without sound and the
-    // spectrum stays zero.
-    AudioInit(-1, 44100, 0);
-    const uint32_t sample = AudioSampleLoad(L"data\\music.wav", 1, AudioSampleMono | AudioWideName);
-    music->channel = AudioSampleGetChannel(sample, false);
+    // A later start is reached silently first: the frames before it are stepped on the offline clock.
+    if (startTime > 0.0)
+        AudioUseOfflineClock(true);
+    OpenMusic();
 
     glEnable(GL_MULTISAMPLE);
 
@@ -122,6 +122,45 @@ void DemoOne::Load()
     prepare(endScene = new TheEndScene());
 
     AudioChannelPlay(music->channel, false);
+    if (startTime > 0.0)
+        SkipTo(startTime);
+}
+
+void DemoOne::OpenMusic()
+{
+    // Each of these fails silently (no device, no file): the show then runs without sound and the
+    // spectrum stays zero.
+    AudioInit(-1, 44100, 0);
+    const uint32_t sample = AudioSampleLoad(L"data\\music.wav", 1, AudioSampleMono | AudioWideName);
+    music->channel = AudioSampleGetChannel(sample, false);
+}
+
+void DemoOne::StepOffline(const CaptureClock& clock, long long& runFrame, long long targetRun)
+{
+    while (runFrame < targetRun)
+    {
+        ++runFrame;
+        AudioSetOfflineTime(clock.DeviceTime(runFrame));
+        Update(clock.UpdateTime(runFrame));
+    }
+}
+
+void DemoOne::SkipTo(double time)
+{
+    // The scenes integrate their state over frame deltas, so they are stepped through every frame a run
+    // from the start would have made rather than jumped; what shows is what a viewer would have seen.
+    const CaptureClock clock(60.0);
+    const long long frame = clock.FrameAt(time);
+    long long runFrame = -1;
+    StepOffline(clock, runFrame, clock.RunFrame(frame));
+
+    AudioStop();
+    AudioFree();
+    AudioUseOfflineClock(false);
+    OpenMusic();
+    AudioChannelPlay(music->channel, false);
+    AudioChannelSetPosition(music->channel, clock.MusicTime(clock.ShowTime(frame)));
+    glfwSetTime(clock.ShowTime(frame));
 }
 
 Scene* DemoOne::SceneToUpdate(double time) const

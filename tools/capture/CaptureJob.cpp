@@ -1,10 +1,10 @@
 #include "CaptureJob.h"
 
-#include "CaptureClock.h"
 #include "CapturedFrame.h"
 #include "ProgressBar.h"
 #include "ShowRenderer.h"
 #include "VideoEncoder.h"
+#include "demo/CaptureClock.h"
 #include "platform/WavDecoder.h"
 
 #include <cstdio>
