@@ -1,5 +1,5 @@
-#include "core/Launcher.h"
-#include "core/QuillonDemo.h"
+#include "app/Launcher.h"
+#include "app/QuillonDemo.h"
 #include "support/OutputCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/QuillonDemo.h"
+#include "app/QuillonDemo.h"
 #include "platform/DataFolder.h"
 #include "support/ChildProcess.h"
 #include "support/FileFixtures.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/QuillonDemo.h"
+#include "app/QuillonDemo.h"
 
 namespace QuillonGL
 {

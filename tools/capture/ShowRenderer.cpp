@@ -1,8 +1,8 @@
 #include "ShowRenderer.h"
 
 #include "CapturedFrame.h"
-#include "core/GLEntryPoints.h"
-#include "core/HiddenWindow.h"
+#include "app/GLEntryPoints.h"
+#include "app/HiddenWindow.h"
 #include "demo/DemoOne.h"
 #include "platform/AudioOutput.h"
 

@@ -1,11 +1,11 @@
 // Writes one PNG that shows every generated picture and every model, the models lit through the engine
 // from two sides, each tile labelled with its file name.
 //   emberfall-contactsheet [OUT.png]   (default: contactsheet.png; reads data/, found as the show finds it)
+#include "app/GLEntryPoints.h"
+#include "app/HiddenWindow.h"
 #include "common/Font.h"
 #include "common/Image.h"
 #include "core/Framebuffer.h"
-#include "core/GLEntryPoints.h"
-#include "core/HiddenWindow.h"
 #include "core/Model.h"
 #include "core/Shader.h"
 #include "core/Uniforms.h"

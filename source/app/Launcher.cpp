@@ -1,4 +1,4 @@
-#include "core/Launcher.h"
+#include "app/Launcher.h"
 
 #include <GLFW/glfw3.h>
 #include <gtk/gtk.h>

@@ -1,7 +1,7 @@
-#include "core/QuillonDemo.h"
+#include "app/QuillonDemo.h"
 
-#include "core/GLEntryPoints.h"
-#include "core/Launcher.h"
+#include "app/GLEntryPoints.h"
+#include "app/Launcher.h"
 #include "platform/DebugChannel.h"
 
 #include <GLFW/glfw3.h>
