@@ -1,6 +1,6 @@
 // Full-screen effect passes at the show's resolution (1920x1080) and at the tests' size (320x180).
 // Each iteration ends with glFinish so the time is the GPU's (here: the software rasteriser's) work.
-#include "core/HiddenWindow.h"
+#include "app/HiddenWindow.h"
 #include "fx/Bloom.h"
 #include "fx/DepthOfField.h"
 #include "fx/GaussianBlur.h"

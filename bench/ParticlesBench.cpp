@@ -1,6 +1,6 @@
 // The particle system at its capacity of 5000: one simulation step (births, ageing, sort) and one colour
 // draw at the tests' size. A 60 Hz frame is 16.7 ms; the step's budget is 5% of it (0.83 ms).
-#include "core/HiddenWindow.h"
+#include "app/HiddenWindow.h"
 #include "particles/CPUParticleSystem.h"
 #include "particles/OpeningParticles.h"
 

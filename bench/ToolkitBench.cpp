@@ -1,6 +1,6 @@
 // The toolkit's per-frame CPU work (tube rebuild, noise sampling) and its heaviest start-up step (a large
 // model import). A 60 Hz frame is 16.7 ms; the tube rebuild runs up to twice per frame in the Tube scene.
-#include "core/HiddenWindow.h"
+#include "app/HiddenWindow.h"
 #include "core/Model.h"
 #include "core/PerlinNoise.h"
 #include "core/TubeMesh.h"

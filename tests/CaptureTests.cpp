@@ -1,4 +1,4 @@
-#include "CaptureClock.h"
+#include "demo/CaptureClock.h"
 #include "CaptureOptions.h"
 #include "CapturedFrame.h"
 #include "ProgressBar.h"
@@ -224,7 +224,6 @@ TEST(CaptureToolTest, UsageErrorsExitWithTwoAndHelpWithZero)
 
 TEST(CaptureToolTest, MissingOrBrokenShowFilesAreAClearErrorNotACrash)
 {
-    const std::string noData = ScratchDir("capture-no-data");
     const std::string noMusic = ScratchDir("capture-no-music");
     fs::create_directories(noMusic + "/data");
     const std::string badMusic = ScratchDir("capture-bad-music");
@@ -235,7 +234,6 @@ TEST(CaptureToolTest, MissingOrBrokenShowFilesAreAClearErrorNotACrash)
         std::string dir;
         const char* message;
     } cases[] = {
-        {noData, "emberfall-capture: no data/ folder here"},
         {noMusic, "emberfall-capture: no data/music.wav"},
         {badMusic, "emberfall-capture: data/music.wav is not a readable WAV file"},
     };

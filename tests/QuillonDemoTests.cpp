@@ -1,4 +1,7 @@
-#include "core/QuillonDemo.h"
+#include "app/QuillonDemo.h"
+#include "platform/DataFolder.h"
+#include "support/ChildProcess.h"
+#include "support/FileFixtures.h"
 #include "support/OutputCapture.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +13,10 @@
 #include <X11/keysym.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -283,12 +289,17 @@ std::pair<int, std::string> RunShow(const std::vector<std::string>& environment)
     return {status, err};
 }
 
-TEST(QuillonDemoFailure, NoDisplayReportsAndExitsCleanly)
+const std::string needs = "The show needs a display and an OpenGL 4.3 core context";
+
+TEST(QuillonDemoFailure, NoDisplayReportsWhatItNeedsAndExitsOne)
 {
     const auto [status, err] = RunShow({});
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_TRUE(err == "Failed to initialize GLFW\n" || err == "Failed to open window\n") << err;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_TRUE(err.rfind("Failed to initialize GLFW\n" + needs, 0) == 0 ||
+                err.rfind("Failed to open window\n" + needs, 0) == 0)
+        << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
 }
 
 TEST(QuillonDemoFailure, NoCoreContextOfTheRightVersionReportsFailedToOpenWindow)
@@ -299,8 +310,89 @@ TEST(QuillonDemoFailure, NoCoreContextOfTheRightVersionReportsFailedToOpenWindow
     const auto [status, err] = RunShow({std::string("DISPLAY=") + display, "MESA_GL_VERSION_OVERRIDE=3.3",
                                         "MESA_GLSL_VERSION_OVERRIDE=330"});
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(err, "Failed to open window\n");
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    // The second line tells what the driver does offer: the 3.3 it was limited to.
+    EXPECT_EQ(err.rfind("Failed to open window\n" + needs + "; the driver offers OpenGL 3.3", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Finding data/
+
+namespace fs = std::filesystem;
+
+TEST(DataFolder, LooksInTheWorkingDirectoryThenBesideTheExecutableThenOneUp)
+{
+    const fs::path root = Testing::ScratchDir("data-folder");
+    const fs::path here = root / "here", bin = root / "top" / "bin", top = root / "top";
+    fs::create_directories(here);
+    fs::create_directories(bin);
+    const struct
+    {
+        const char* name;
+        std::vector<fs::path> dataIn;
+        std::vector<fs::path> filesNamedData;
+        fs::path expected;
+    } cases[] = {
+        {"working directory first", {here, bin, top}, {}, here},
+        {"beside the executable", {bin, top}, {}, bin},
+        {"one folder up", {top}, {}, top},
+        {"a file named data does not count", {top}, {here, bin}, top},
+        {"nowhere", {}, {here}, fs::path()},
+    };
+    for (const auto& c : cases)
+    {
+        for (const fs::path& p : {here, bin, top})
+            fs::remove_all(p / "data");
+        for (const fs::path& p : c.dataIn)
+            fs::create_directories(p / "data");
+        for (const fs::path& p : c.filesNamedData)
+            std::ofstream(p / "data") << "not a folder";
+        const DataFolderSearch search = FindDataFolder(here, bin / "emberfall");
+        EXPECT_EQ(search.found, c.expected) << c.name;
+        if (c.expected.empty())
+        {
+            EXPECT_EQ(search.tried, (std::vector<fs::path>{here, bin, top})) << c.name;
+        }
+    }
+}
+
+// The show and both tools, copied where no data/ is near, stop with one line naming where they looked.
+TEST(DataFolder, WithoutDataEveryProgramSaysWhereItLookedAndExitsOne)
+{
+    const fs::path root = Testing::ScratchDir("no-data-anywhere");
+    const fs::path bin = root / "bin", here = root / "here";
+    fs::create_directories(bin);
+    fs::create_directories(here);
+    for (const char* program : {"emberfall", "emberfall-capture", "emberfall-contactsheet"})
+    {
+        fs::copy_file(fs::path(EMBERFALL_BINARY_DIR) / program, bin / program);
+        const std::string errFile = (root / "err.txt").string();
+        // No display: the program must stop before it tries to open any window.
+        const std::string args = std::string(program) == "emberfall-capture" ? " --still 1 --out s.png" : "";
+        const int code =
+            Testing::RunCommand("cd " + Testing::ShellQuote(here.string()) + " && env -u DISPLAY " +
+                                Testing::ShellQuote((bin / program).string()) + args + " 2>" +
+                                Testing::ShellQuote(errFile) + " >/dev/null");
+        const std::vector<uint8_t> bytes = Testing::ReadFileBytes(errFile);
+        const std::string err(bytes.begin(), bytes.end());
+        EXPECT_EQ(code, 1) << program;
+        EXPECT_EQ(err, std::string(program) + ": no data/ folder in " + here.string() + ", " + bin.string() +
+                           " or " + root.string() + "\n")
+            << program;
+    }
+}
+
+// Started from anywhere, the capture tool reads the repository's data/ and still writes where it was told.
+TEST(DataFolder, StartedElsewhereTheToolFindsDataAndKeepsRelativeOutputPaths)
+{
+    const fs::path here = Testing::ScratchDir("started-elsewhere");
+    const std::string tool = std::string(EMBERFALL_BINARY_DIR) + "/emberfall-capture";
+    const int code =
+        Testing::RunCommand("cd " + Testing::ShellQuote(here.string()) + " && " + Testing::ShellQuote(tool) +
+                            " --still 1 --size 64x36 --out still.png >/dev/null 2>&1");
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(fs::exists(here / "still.png"));
 }
 
 } // namespace

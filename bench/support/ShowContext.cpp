@@ -1,7 +1,7 @@
 #include "support/ShowContext.h"
 
+#include "app/HiddenWindow.h"
 #include "core/Framebuffer.h"
-#include "core/HiddenWindow.h"
 #include "fx/GaussianBlur.h"
 
 #include <GLFW/glfw3.h>

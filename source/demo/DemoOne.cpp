@@ -7,6 +7,7 @@
 #include "core/StartupReport.h"
 #include "core/Uniforms.h"
 #include "core/UnitQuad.h"
+#include "demo/CaptureClock.h"
 #include "music/BeatClock.h"
 #include "music/MusicStream.h"
 #include "platform/AudioOutput.h"
@@ -118,17 +119,12 @@ void DemoOne::Load()
     music = new MusicStream();
     beatClock = new BeatClock();
 
-    // Without a device or a readable music file the show runs without sound and the spectrum stays
-    // zero. No device is the machine's business; a broken file is said, so it is not taken for one.
-    const bool audio = AudioInit(-1, 44100, 0);
+    // A later start is reached silently first: the frames before it are stepped on the offline clock.
+    if (startTime > 0.0)
+        AudioUseOfflineClock(true);
     {
         const LoadTimer timer(LoadKind::music);
-        const uint32_t sample = AudioSampleLoad(L"data\\music.wav", 1, AudioSampleMono | AudioWideName);
-        if (audio && sample == 0)
-            std::fprintf(
-                stderr,
-                "data/music.wav is missing or not a readable WAV file: the show goes on without sound\n");
-        music->channel = AudioSampleGetChannel(sample, false);
+        OpenMusic();
     }
 
     glEnable(GL_MULTISAMPLE);
@@ -154,6 +150,48 @@ void DemoOne::Load()
     loaded = true;
 
     AudioChannelPlay(music->channel, false);
+    if (startTime > 0.0)
+        SkipTo(startTime);
+}
+
+void DemoOne::OpenMusic()
+{
+    // Without a device or a readable music file the show runs without sound and the spectrum stays
+    // zero. No device is the machine's business; a broken file is said, so it is not taken for one.
+    const bool audio = AudioInit(-1, 44100, 0);
+    const uint32_t sample = AudioSampleLoad(L"data\\music.wav", 1, AudioSampleMono | AudioWideName);
+    if (audio && sample == 0)
+        std::fprintf(
+            stderr, "data/music.wav is missing or not a readable WAV file: the show goes on without sound\n");
+    music->channel = AudioSampleGetChannel(sample, false);
+}
+
+void DemoOne::StepOffline(const CaptureClock& clock, long long& runFrame, long long targetRun)
+{
+    while (runFrame < targetRun)
+    {
+        ++runFrame;
+        AudioSetOfflineTime(clock.DeviceTime(runFrame));
+        Update(clock.UpdateTime(runFrame));
+    }
+}
+
+void DemoOne::SkipTo(double time)
+{
+    // The scenes integrate their state over frame deltas, so they are stepped through every frame a run
+    // from the start would have made rather than jumped; what shows is what a viewer would have seen.
+    const CaptureClock clock(60.0);
+    const long long frame = clock.FrameAt(time);
+    long long runFrame = -1;
+    StepOffline(clock, runFrame, clock.RunFrame(frame));
+
+    AudioStop();
+    AudioFree();
+    AudioUseOfflineClock(false);
+    OpenMusic();
+    AudioChannelPlay(music->channel, false);
+    AudioChannelSetPosition(music->channel, clock.MusicTime(clock.ShowTime(frame)));
+    glfwSetTime(clock.ShowTime(frame));
 }
 
 Scene* DemoOne::SceneToUpdate(double time) const

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "core/QuillonDemo.h"
+#include "app/QuillonDemo.h"
 
 namespace QuillonGL
 {
 
+class CaptureClock;
 class MusicStream;
 class BeatClock;
 class Scene;
@@ -36,6 +37,15 @@ public:
     Scene* SceneToUpdate(double time) const;
     Scene* SceneToRender(double time) const;
 
+    // Updates the run frames after `runFrame` up to `targetRun` (counting it), at the clock's fixed rate
+    // and with the spectrum read at each frame's music time on the audio layer's offline clock, so state
+    // the scenes integrate over frame deltas is what a real run at that rate reaches. Nothing is drawn.
+    void StepOffline(const CaptureClock& clock, long long& runFrame, long long targetRun);
+
+    // Where the show begins, in seconds of show time (0 to 206); set before Run. Load brings the scenes
+    // there and the music to the matching place.
+    double startTime = 0.0;
+
     float frameDelta = 0.0f;
     float lastFrameTime = 0.0f;
     int warmupFrames = 0;
@@ -51,6 +61,11 @@ public:
     TheEndScene* endScene = nullptr;
 
 private:
+    // Opens the audio output and loads the music into `music`'s channel, not yet playing.
+    void OpenMusic();
+    // Steps the loaded show to show time `time` as a run from the start at 60 fps would have, then plays
+    // the music on the device from the matching place and lets the frame clock run on from `time`.
+    void SkipTo(double time);
     // The scenes in time-line order: Intro, Falling, Tube, Opening, Climb, Ballerina, End.
     void TimeLine(Scene* (&scenes)[7]) const;
     // With EMBERFALL_TIMINGS=1, prints on standard error how far the music has moved from its lead.

@@ -1,6 +1,6 @@
 #include "support/GLFixture.h"
 
-#include "core/HiddenWindow.h"
+#include "app/HiddenWindow.h"
 
 #include <GLFW/glfw3.h>
 #include <epoxy/gl.h>

@@ -1,10 +1,10 @@
 #include "CaptureJob.h"
 
-#include "CaptureClock.h"
 #include "CapturedFrame.h"
 #include "ProgressBar.h"
 #include "ShowRenderer.h"
 #include "VideoEncoder.h"
+#include "demo/CaptureClock.h"
 #include "platform/WavDecoder.h"
 
 #include <cstdio>
@@ -93,8 +93,7 @@ bool CaptureJob::CheckData(std::string& error) const
     std::error_code ignored;
     if (!std::filesystem::is_directory(dataDir, ignored))
     {
-        error =
-            "no " + dataDir + "/ folder here; run from the repository root after a build has generated it";
+        error = "no " + dataDir + "/ folder here; a build generates it";
         return false;
     }
     if (!std::filesystem::is_regular_file(musicPath, ignored))

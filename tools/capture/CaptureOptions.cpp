@@ -1,12 +1,10 @@
 #include "CaptureOptions.h"
 
-#include "CaptureClock.h"
+#include "demo/CaptureClock.h"
+#include "platform/OptionValues.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <set>
 
 namespace QuillonGL
@@ -15,42 +13,7 @@ namespace QuillonGL
 namespace
 {
 
-// Larger frames than this are beyond what the show's off-screen targets are meant for.
-constexpr int maxSide = 8192;
 constexpr double maxFps = 1000.0;
-
-bool ParseNumber(const std::string& text, double& value)
-{
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtod(text.c_str(), &end);
-    return errno == 0 && end == text.c_str() + text.size() && std::isfinite(value);
-}
-
-bool ParseSide(const char* begin, const char* end, int& value)
-{
-    if (begin == end || *begin < '0' || *begin > '9' || end - begin > 5)
-        return false;
-    value = 0;
-    for (const char* c = begin; c != end; ++c)
-    {
-        if (*c < '0' || *c > '9')
-            return false;
-        value = value * 10 + (*c - '0');
-    }
-    return value >= 1 && value <= maxSide;
-}
-
-bool ParseSize(const std::string& text, int& width, int& height)
-{
-    const size_t x = text.find('x');
-    if (x == std::string::npos)
-        return false;
-    const char* s = text.c_str();
-    return ParseSide(s, s + x, width) && ParseSide(s + x + 1, s + text.size(), height);
-}
 
 } // namespace
 
@@ -59,7 +22,7 @@ const char* CaptureOptions::Usage()
     return "Usage: emberfall-capture --still T --out FILE.png [--size WxH] [--fps F]\n"
            "       emberfall-capture [--from A] [--to B] [--size WxH] [--fps F] (--out DIR/ | --video "
            "FILE.mp4)...\n"
-           "Renders the show offline, run from the repository root (it reads data/).\n"
+           "Renders the show offline; reads data/ from here, beside the program or one folder up.\n"
            "  --still T         the frame at show time T seconds (0..206), written as a PNG to --out\n"
            "  --from A --to B   the frames from A up to, not including, B (default 0 and 206)\n"
            "  --out DIR/        writes the range as DIR/frame_NNNNNN.png (N: the frame number from the "
@@ -77,43 +40,16 @@ bool CaptureOptions::Parse(int argc, const char* const* argv, std::string& error
     bool sawRange = false;
     for (int i = 1; i < argc; ++i)
     {
-        std::string name = argv[i];
-        std::string value;
-        bool hasValue = false;
-        const size_t equals = name.find('=');
-        if (name.rfind("--", 0) == 0 && equals != std::string::npos)
-        {
-            value = name.substr(equals + 1);
-            name = name.substr(0, equals);
-            hasValue = true;
-        }
+        std::string name, value;
+        if (!ReadOption(argc, argv, i, {"--help", "-h"},
+                        {"--still", "--from", "--to", "--fps", "--size", "--out", "--video"}, seen, name,
+                        value, error))
+            return false;
         if (name == "--help" || name == "-h")
         {
             parsed.help = true;
             continue;
         }
-        static const std::set<std::string> known = {"--still", "--from", "--to",   "--fps",
-                                                    "--size",  "--out",  "--video"};
-        if (known.count(name) == 0)
-        {
-            error = "unknown option '" + std::string(argv[i]) + "'";
-            return false;
-        }
-        if (!seen.insert(name).second)
-        {
-            error = "option '" + name + "' given twice";
-            return false;
-        }
-        if (!hasValue)
-        {
-            if (i + 1 >= argc)
-            {
-                error = "option '" + name + "' needs a value";
-                return false;
-            }
-            value = argv[++i];
-        }
-
         if (name == "--size")
         {
             if (!ParseSize(value, parsed.width, parsed.height))

@@ -1,8 +1,8 @@
 #include "ShowRenderer.h"
 
 #include "CapturedFrame.h"
-#include "core/GLEntryPoints.h"
-#include "core/HiddenWindow.h"
+#include "app/GLEntryPoints.h"
+#include "app/HiddenWindow.h"
 #include "demo/DemoOne.h"
 #include "platform/AudioOutput.h"
 
@@ -82,13 +82,7 @@ bool ShowRenderer::Open(int width, int height, std::string& error)
 
 void ShowRenderer::AdvanceTo(long long target)
 {
-    const long long targetRun = clock.RunFrame(target);
-    while (runFrame < targetRun)
-    {
-        ++runFrame;
-        AudioSetOfflineTime(clock.DeviceTime(runFrame));
-        demo->Update(clock.UpdateTime(runFrame));
-    }
+    demo->StepOffline(clock, runFrame, clock.RunFrame(target));
     if (target > frame)
         frame = target;
 }

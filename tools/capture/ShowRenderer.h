@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CaptureClock.h"
+#include "demo/CaptureClock.h"
 
 #include <string>
 

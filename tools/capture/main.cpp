@@ -1,5 +1,6 @@
 #include "CaptureJob.h"
 #include "CaptureOptions.h"
+#include "platform/DataFolder.h"
 
 #include <cstdio>
 #include <string>
@@ -18,5 +19,10 @@ int main(int argc, char** argv)
         std::fputs(QuillonGL::CaptureOptions::Usage(), stdout);
         return 0;
     }
+    // The output paths name places from where the tool was started, before it moves to the data folder.
+    options.out = QuillonGL::AbsoluteFromHere(options.out);
+    options.video = QuillonGL::AbsoluteFromHere(options.video);
+    if (!QuillonGL::EnterDataFolder("emberfall-capture"))
+        return 1;
     return QuillonGL::CaptureJob(options).Run();
 }

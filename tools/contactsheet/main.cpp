@@ -1,14 +1,15 @@
 // Writes one PNG that shows every generated picture and every model, the models lit through the engine
 // from two sides, each tile labelled with its file name.
-//   emberfall-contactsheet [OUT.png]   (default: contactsheet.png; reads the repository's data/)
+//   emberfall-contactsheet [OUT.png]   (default: contactsheet.png; reads data/, found as the show finds it)
+#include "app/GLEntryPoints.h"
+#include "app/HiddenWindow.h"
 #include "common/Font.h"
 #include "common/Image.h"
 #include "core/Framebuffer.h"
-#include "core/GLEntryPoints.h"
-#include "core/HiddenWindow.h"
 #include "core/Model.h"
 #include "core/Shader.h"
 #include "core/Uniforms.h"
+#include "platform/DataFolder.h"
 
 #include <GLFW/glfw3.h>
 #include <algorithm>
@@ -27,7 +28,7 @@ using AssetGen::Image;
 namespace
 {
 constexpr int tile = 256, label = 20, columns = 10;
-const std::string dataDir = EMBERFALL_DATA_DIR;
+const std::string dataDir = "data";
 
 struct Tile
 {
@@ -162,7 +163,9 @@ struct Renderer
 
 int main(int argc, char** argv)
 {
-    std::string out = argc > 1 ? argv[1] : "contactsheet.png";
+    const std::string out = AbsoluteFromHere(argc > 1 ? argv[1] : "contactsheet.png");
+    if (!EnterDataFolder("emberfall-contactsheet"))
+        return 1;
     if (!glfwInit())
     {
         std::fprintf(stderr, "emberfall-contactsheet: GLFW could not start (is there a display?)\n");

@@ -69,6 +69,27 @@ Image TextWithAlpha(const Image& mask, float shadow, int shadowRadius)
     return out;
 }
 
+// The mode chooser's banner, in the loading picture's colours.
+bool LauncherBanner(const std::string& path, const Fonts& fonts)
+{
+    Image image(512, 256, 3);
+    ForEach(image,
+            [](int x, int y, float, float v, float* p)
+            {
+                glm::vec3 c = glm::mix(Paint::night, Paint::indigo, Paint::Smooth(0.0f, 1.0f, v));
+                c += Paint::ember * (Paint::Glow(v - 1.0f, 0.3f) * 0.4f);
+                c += Paint::violet * (0.06f * (Noise::Fbm(x / 130.0f, y / 90.0f, 0.5f, 5) + 1.0f));
+                Paint::Set(p, c);
+            });
+    Paint::Sparks(image, 90, 0.7f, 2.0f, Paint::ember, 0.9f, 21, 0.45f, 1.0f);
+    Image mask(512, 256, 1);
+    fonts.serif.DrawCentred(mask, "Halcyon - Emberfall", 256, 130, 46, 2);
+    fonts.light.DrawCentred(mask, "C H O O S E   A   M O D E", 256, 180, 14, 3);
+    PaintText(image, mask, glm::vec3(1.0f, 0.93f, 0.82f), Paint::ember, 8, 0.9f);
+    Paint::Vignette(image, 0.5f);
+    return image.WriteBmp(path);
+}
+
 bool Loading(const std::string& path, const Fonts& fonts)
 {
     Image image(1024, 1024, 3);
@@ -630,6 +651,7 @@ std::vector<std::string> Pictures::Generate(const std::string& dataDir)
     };
     const std::string d = dataDir + "/";
     run("loading.jpg", Loading(d + "loading.jpg", fonts));
+    run("launcherBanner.bmp", LauncherBanner(d + "launcherBanner.bmp", fonts));
     run("introCircle.png", IntroCircle(d + "introCircle.png"));
     run("introSphereMap.jpg", IntroSphereMap(d + "introSphereMap.jpg"));
     run("text1.png", TitleText(d + "text1.png", 1024, 1024,

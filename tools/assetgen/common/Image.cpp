@@ -102,4 +102,10 @@ bool Image::WriteJpg(const std::string& path, int quality) const
     return stbi_write_jpg(path.c_str(), width, height, channels, bytes.data(), quality) != 0;
 }
 
+bool Image::WriteBmp(const std::string& path) const
+{
+    std::vector<unsigned char> bytes = Quantised();
+    return stbi_write_bmp(path.c_str(), width, height, channels, bytes.data()) != 0;
+}
+
 } // namespace QuillonGL::AssetGen

@@ -30,6 +30,8 @@ public:
     // Both writers round to 8 bits and report whether the file was written.
     bool WritePng(const std::string& path) const;
     bool WriteJpg(const std::string& path, int quality = 92) const;
+    // Uncompressed, 24 bits a pixel for 3 channels.
+    bool WriteBmp(const std::string& path) const;
 
 private:
     std::vector<unsigned char> Quantised() const;

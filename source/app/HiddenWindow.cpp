@@ -1,4 +1,4 @@
-#include "core/HiddenWindow.h"
+#include "app/HiddenWindow.h"
 
 #include <GLFW/glfw3.h>
 

@@ -1,4 +1,4 @@
-#include "CaptureClock.h"
+#include "demo/CaptureClock.h"
 
 #include <algorithm>
 #include <cmath>

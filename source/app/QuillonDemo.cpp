@@ -1,7 +1,7 @@
-#include "core/QuillonDemo.h"
+#include "app/QuillonDemo.h"
 
-#include "core/GLEntryPoints.h"
-#include "core/Launcher.h"
+#include "app/GLEntryPoints.h"
+#include "app/Launcher.h"
 #include "platform/DebugChannel.h"
 
 #include <GLFW/glfw3.h>
@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace QuillonGL
 {
@@ -33,7 +34,8 @@ void QuillonDemo::OnResize(int width, int height)
     settings.windowHeight = height;
 }
 
-void QuillonDemo::OnDebugMessage(unsigned int, unsigned int, unsigned int, unsigned int, int, const char* message)
+void QuillonDemo::OnDebugMessage(unsigned int, unsigned int, unsigned int, unsigned int, int,
+                                 const char* message)
 {
     OutputDebugText(message);
     OutputDebugText("\n");
@@ -77,12 +79,49 @@ static void GLAPIENTRY DebugMessageTrampoline(GLenum source, GLenum type, GLuint
     DebugMessageCallback(source, type, id, severity, length, message, userParam);
 }
 
+namespace
+{
+
+// The GL version string of whatever context the driver gives when nothing is asked for, so the reader
+// learns what it does offer; empty when even that fails.
+std::string OfferedGLVersion()
+{
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    GLFWwindow* probe = glfwCreateWindow(16, 16, "probe", nullptr, nullptr);
+    if (probe == nullptr)
+        return {};
+    glfwMakeContextCurrent(probe);
+    const GLubyte* version = glGetString(GL_VERSION);
+    std::string text = version != nullptr ? reinterpret_cast<const char*>(version) : "";
+    glfwMakeContextCurrent(nullptr);
+    glfwDestroyWindow(probe);
+    return text;
+}
+
+// After the terse failure line, one line a viewer can act on: what the show needs, and what there is.
+void ReportWhatIsNeeded(const std::string& offered)
+{
+    const char* reason = nullptr;
+    glfwGetError(&reason);
+    std::string line = "The show needs a display and an OpenGL 4.3 core context";
+    if (!offered.empty())
+        line += "; the driver offers OpenGL " + offered;
+    else if (reason != nullptr)
+        line += std::string(" (") + reason + ")";
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+} // namespace
+
 void QuillonDemo::Run(QuillonDemo* app)
 {
     activeApp = app;
     if (!glfwInit())
     {
         std::fputs("Failed to initialize GLFW\n", stderr);
+        ReportWhatIsNeeded({});
+        exitCode = 1;
         return;
     }
 
@@ -126,6 +165,8 @@ void QuillonDemo::Run(QuillonDemo* app)
     if (window == nullptr)
     {
         std::fputs("Failed to open window\n", stderr);
+        ReportWhatIsNeeded(OfferedGLVersion());
+        exitCode = 1;
         glfwTerminate();
         return;
     }

@@ -1,4 +1,4 @@
-#include "core/GLEntryPoints.h"
+#include "app/GLEntryPoints.h"
 
 #include <GLFW/glfw3.h>
 #include <epoxy/gl.h>

@@ -46,12 +46,14 @@ public:
     virtual void OnMouseButton(int button, int action) { (void)button, (void)action; }
     virtual void OnMouseMove(int x, int y) { (void)x, (void)y; }
     virtual void OnMouseWheel(int offset) { (void)offset; }
-    virtual void OnDebugMessage(unsigned int source, unsigned int type, unsigned int id, unsigned int severity,
-                                int length, const char* message);
+    virtual void OnDebugMessage(unsigned int source, unsigned int type, unsigned int id,
+                                unsigned int severity, int length, const char* message);
 
     bool quitRequested = false;
     bool keys[1024] = {};
     bool showLauncher = false;
+    // What the program should exit with: 1 once Run found no display or no suitable GL context.
+    int exitCode = 0;
     WindowSettings settings = {};
     GLFWwindow* window = nullptr;
 };
