@@ -1,12 +1,14 @@
 #include "scenes/FallingScene.h"
 
 #include "core/Angles.h"
-#include "core/ScreenPass.h"
+#include "core/Backdrop.h"
 #include "core/TextureLoaders.h"
 #include "core/TextureUnits.h"
 #include "core/Uniforms.h"
+#include "fx/GlowFinish.h"
 #include "music/BeatClock.h"
 #include "music/MusicStream.h"
+#include "music/SpectrumBin.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -113,11 +115,6 @@ void FallingScene::Init(int width, int height, MusicStream* music, BeatClock* be
     particles.spawnRate = 0.8f;
 }
 
-float FallingScene::Bin(int bin) const
-{
-    return music != nullptr ? music->spectrum[bin] : 0.0f;
-}
-
 void FallingScene::Update(float dt)
 {
     time += dt;
@@ -142,11 +139,11 @@ void FallingScene::Update(float dt)
     if (beatFlash < 0.0f)
         beatFlash = 0.0f;
 
-    spectrumSum += Bin(2);
+    spectrumSum += SpectrumBin(music, 2);
 
     // Follows the bass at once each frame rather than holding a peak.
     if (t > 0.0f)
-        bassLevel = 100.0f * Bin(4);
+        bassLevel = 100.0f * SpectrumBin(music, 4);
     bassLevel -= 4.0f * dt;
     if (bassLevel < 0.0f)
         bassLevel = 0.0f;
@@ -341,18 +338,9 @@ void FallingScene::Render()
 
     // The background picture under everything. The screen program's fade is last frame's: it is set only
     // for the final pass.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.fbo);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_DEPTH_TEST);
-    glUseProgram(screenShader.ID);
-    BindTexture2D(0, sphereMapTexture.id);
-    screenQuad.Draw();
+    DrawBackdrop(sceneTarget, screenShader, screenQuad, sphereMapTexture.id);
 
     // The beams, behind the sphere from the fixed overlay camera.
-    glEnable(GL_DEPTH_TEST);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(uiShader.ID);
     SetUniform(uiShader.ID, "view", overlayCamera.view);
     SetUniform(uiShader.ID, "projection", overlayCamera.projection);
@@ -385,11 +373,7 @@ void FallingScene::Render()
 
     particles.Draw(camera.projection, camera.view);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    bloom.Apply(sceneTarget.colorTexture);
-    vignette.Apply(bloom.target.colorTexture, 0.8f, 0.2f);
-
-    DrawToScreen(screenShader, screenQuad, vignette.target.colorTexture, fadeAmount);
+    GlowFinish(bloom, vignette, sceneTarget.colorTexture, screenShader, screenQuad, fadeAmount);
 }
 
 void FallingScene::OnResize(int width, int height)

@@ -111,8 +111,6 @@ private:
     void UseLitProgram(const Shader& program, const glm::mat4& model);
     void DrawRings();
     void DrawTunnel();
-    // Spectrum bin `bin`, or silence before the scene has its music record.
-    float Bin(int bin) const;
 };
 
 } // namespace QuillonGL

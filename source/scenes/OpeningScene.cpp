@@ -1,9 +1,10 @@
 #include "scenes/OpeningScene.h"
 
-#include "core/ScreenPass.h"
+#include "core/Backdrop.h"
 #include "core/TextureLoaders.h"
 #include "core/TextureUnits.h"
 #include "core/Uniforms.h"
+#include "fx/GlowFinish.h"
 #include "music/BeatClock.h"
 
 #include <epoxy/gl.h>
@@ -441,18 +442,9 @@ void OpeningScene::Render()
     SetCamera(depthShader.ID);
     DrawGeometry(depthShader, true);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.fbo);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_DEPTH_TEST);
     glUseProgram(screenShader.ID);
     SetUniform(screenShader.ID, "fadeAmount", 0.0f);
-    BindTexture2D(0, backgroundTexture.id);
-    screenQuad.Draw();
-
-    glEnable(GL_DEPTH_TEST);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    DrawBackdrop(sceneTarget, screenShader, screenQuad, backgroundTexture.id);
     glUseProgram(sphereShader.ID);
     SetUniform(sphereShader.ID, "skybox", 0);
     BindCubeMap(0, skybox);
@@ -462,11 +454,7 @@ void OpeningScene::Render()
 
     particles.Draw(camera.projection, camera.view);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    bloom.Apply(sceneTarget.colorTexture);
-    vignette.Apply(bloom.target.colorTexture, 0.8f, 0.2f);
-
-    DrawToScreen(screenShader, screenQuad, vignette.target.colorTexture, fadeAmount);
+    GlowFinish(bloom, vignette, sceneTarget.colorTexture, screenShader, screenQuad, fadeAmount);
 }
 
 void OpeningScene::OnResize(int width, int height)

@@ -1,6 +1,7 @@
 #include "scenes/TheClimbScene.h"
 
 #include "core/Angles.h"
+#include "core/Backdrop.h"
 #include "core/ScreenPass.h"
 #include "core/TextureLoaders.h"
 #include "core/TextureUnits.h"
@@ -311,19 +312,9 @@ void TheClimbScene::Render()
     DrawGeometry(depthShader, true);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.fbo);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_DEPTH_TEST);
-
     // The backdrop keeps the fade uniforms of the previous frame's final pass, so during the fades it is
     // faded twice.
-    glUseProgram(screenShader.ID);
-    BindTexture2D(0, backdropTexture.id);
-    screenQuad.Draw();
-
-    glEnable(GL_DEPTH_TEST);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    DrawBackdrop(sceneTarget, screenShader, screenQuad, backdropTexture.id);
 
     glUseProgram(tubeShader.ID);
     SetUniform(tubeShader.ID, "view", camera.view);
