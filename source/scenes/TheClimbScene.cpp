@@ -260,6 +260,18 @@ void TheClimbScene::Update(float dt)
     }
 }
 
+void TheClimbScene::UseModelProgram(const Shader& program, bool lit)
+{
+    glUseProgram(program.ID);
+    SetUniform(program.ID, "view", camera.view);
+    SetUniform(program.ID, "projection", camera.projection);
+    if (lit)
+    {
+        SetUniform(program.ID, "lightPos", lightPosition);
+        SetUniform(program.ID, "viewPos", camera.position);
+    }
+}
+
 void TheClimbScene::DrawGeometry(const Shader& program, bool depthMode)
 {
     SetUniform(program.ID, "model", glm::mat4(1.0f));
@@ -273,14 +285,7 @@ void TheClimbScene::DrawGeometry(const Shader& program, bool depthMode)
     const Shader& branchProgram = depthMode ? program : cherryShader;
     const Shader& ringProgram = depthMode ? program : ringShader;
 
-    glUseProgram(branchProgram.ID);
-    SetUniform(branchProgram.ID, "view", camera.view);
-    SetUniform(branchProgram.ID, "projection", camera.projection);
-    if (!depthMode)
-    {
-        SetUniform(branchProgram.ID, "lightPos", lightPosition);
-        SetUniform(branchProgram.ID, "viewPos", camera.position);
-    }
+    UseModelProgram(branchProgram, !depthMode);
     for (size_t i = 0; i < branches.size(); ++i)
     {
         if (!IsBranchDrawn(i, frustum))
@@ -292,14 +297,7 @@ void TheClimbScene::DrawGeometry(const Shader& program, bool depthMode)
         branchModel.Draw(branchProgram, true);
     }
 
-    glUseProgram(ringProgram.ID);
-    SetUniform(ringProgram.ID, "view", camera.view);
-    SetUniform(ringProgram.ID, "projection", camera.projection);
-    if (!depthMode)
-    {
-        SetUniform(ringProgram.ID, "lightPos", lightPosition);
-        SetUniform(ringProgram.ID, "viewPos", camera.position);
-    }
+    UseModelProgram(ringProgram, !depthMode);
     for (const glm::vec3& ring : rings)
     {
         if (!IsRingDrawn(ring, frustum))

@@ -105,6 +105,8 @@ private:
     // The tube, then the visible branches and the rings: in `program` alone for the depth pre-pass,
     // in their own programs for the lit picture.
     void DrawGeometry(const Shader& program, bool depthMode);
+    // Makes `program` current with the camera, and the light when `lit`: what every model of a pass shares.
+    void UseModelProgram(const Shader& program, bool lit);
     // Forty rings 90 units apart, the lowest just above the start.
     void PlaceRings();
 };
