@@ -2,6 +2,7 @@
 // frame after a long hitch) and a window that is resized over and over.
 #include "CapturedFrame.h"
 #include "ShowRenderer.h"
+#include "core/StartupReport.h"
 #include "demo/DemoOne.h"
 #include "particles/CPUParticleSystem.h"
 #include "platform/AudioOutput.h"
@@ -16,9 +17,11 @@
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <iterator>
@@ -342,6 +345,66 @@ TEST(ResizeStormTest, AThousandResizesAcrossTheShowLeakNothingAndTheNextFrameRen
         EXPECT_GT(*std::max_element(after.rgb.begin(), after.rgb.end()), 60) << sceneNames[scene];
     }
     EXPECT_EQ(resizes, 1000);
+}
+
+// The C heap in use, the driver's share included: what a leak keeps. The resident set cannot show a leak
+// that fills memory the heap already holds from a larger frame.
+double HeapInUseMiB()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+}
+
+// A show that runs for minutes must not creep. Every GL object is made while loading, so drawing scene
+// after scene makes none. Resident memory does rise on the Falling scene's first frames: the software
+// driver needs working memory to draw the 1024x1024 environment faces, and the heap keeps it once
+// freed. Past that scene the heap in use may not keep growing.
+TEST(MemoryTest, DrawingTheWholeShowMakesNoGLObjectsAndMemoryStopsGrowing)
+{
+    constexpr double fps = 60.0;
+    ShowRenderer show(fps);
+    std::string error;
+    ASSERT_TRUE(show.Open(160, 90, error)) << error;
+    DemoOne& demo = *show.demo;
+
+    const double afterLoading = StartupReport::ResidentMiB();
+    ASSERT_GT(afterLoading, 0.0) << "the resident set can be read";
+    double peak = afterLoading;
+    double heapAfterFalling = 0.0;
+    LiveObjects previous = LiveObjects::Count();
+    double start = 0.0;
+    for (int scene = 0; scene < 7; ++scene)
+    {
+        const double end = static_cast<double>(demo.sceneEndTimes[scene]);
+        for (double share : {0.3, 0.7})
+        {
+            show.AdvanceTo(static_cast<long long>(std::floor((start + share * (end - start)) * fps)));
+            CapturedFrame frame;
+            show.Render(frame);
+            peak = std::max(peak, StartupReport::ResidentMiB());
+        }
+        start = end;
+        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << sceneNames[scene];
+        const LiveObjects live = LiveObjects::Count();
+        ExpectNoGrowth(previous, live, std::string("by the end of ") + sceneNames[scene] + "'s window");
+        previous = live;
+        if (scene == 1)
+            heapAfterFalling = HeapInUseMiB();
+    }
+    show.AdvanceTo(static_cast<long long>(206.0 * fps));
+    const double atTheEnd = StartupReport::ResidentMiB();
+    peak = std::max(peak, atTheEnd);
+    const double heapAtTheEnd = HeapInUseMiB();
+
+    std::printf(
+        "resident memory: %.0f MiB after loading, %.0f MiB at the end, %.0f MiB at most; heap in use: "
+        "%.0f MiB after the Falling scene, %.0f MiB at the end\n",
+        afterLoading, atTheEnd, peak, heapAfterFalling, heapAtTheEnd);
+    // 1% of the loaded show: crossed by a leak of 1.3 KB in each of the 7000 frames updated after the
+    // Falling scene, or of 1 MiB in each of the ten frames drawn after it.
+    EXPECT_LT(heapAtTheEnd - heapAfterFalling, 0.01 * afterLoading)
+        << "the heap in use grew from " << heapAfterFalling << " MiB after the Falling scene to "
+        << heapAtTheEnd << " MiB at the end";
 }
 
 } // namespace
