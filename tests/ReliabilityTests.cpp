@@ -356,9 +356,10 @@ double HeapInUseMiB()
 }
 
 // A show that runs for minutes must not creep. Every GL object is made while loading, so drawing scene
-// after scene makes none. Resident memory does rise on the Falling scene's first frames: the software
-// driver needs working memory to draw the 1024x1024 environment faces, and the heap keeps it once
-// freed. Past that scene the heap in use may not keep growing.
+// after scene makes none. A scene's first frame may take heap: the software driver compiles what the
+// scene's draws need and keeps it. From there to the end of its window, with every frame updated and two
+// more drawn, the heap in use may not keep growing, but for the Climb, whose tube is a mesh that gains a
+// ring of vertices every frame.
 TEST(MemoryTest, DrawingTheWholeShowMakesNoGLObjectsAndMemoryStopsGrowing)
 {
     constexpr double fps = 60.0;
@@ -370,41 +371,46 @@ TEST(MemoryTest, DrawingTheWholeShowMakesNoGLObjectsAndMemoryStopsGrowing)
     const double afterLoading = StartupReport::ResidentMiB();
     ASSERT_GT(afterLoading, 0.0) << "the resident set can be read";
     double peak = afterLoading;
-    double heapAfterFalling = 0.0;
+    std::string growthBySceneMiB;
     LiveObjects previous = LiveObjects::Count();
     double start = 0.0;
     for (int scene = 0; scene < 7; ++scene)
     {
         const double end = static_cast<double>(demo.sceneEndTimes[scene]);
-        for (double share : {0.3, 0.7})
+        double afterFirstFrame = 0.0;
+        for (double share : {0.2, 0.5, 0.8})
         {
             show.AdvanceTo(static_cast<long long>(std::floor((start + share * (end - start)) * fps)));
             CapturedFrame frame;
             show.Render(frame);
             peak = std::max(peak, StartupReport::ResidentMiB());
+            if (share == 0.2)
+                afterFirstFrame = HeapInUseMiB();
         }
+        // The window's last frame.
+        show.AdvanceTo(static_cast<long long>(std::ceil(end * fps)) - 1);
+        const double growth = HeapInUseMiB() - afterFirstFrame;
+        growthBySceneMiB += std::string(" ") + sceneNames[scene] + " " + std::to_string(growth);
+        // 1% of the loaded show: crossed by a leak of 5 KB a frame over the 2000 frames updated in a long
+        // window after its first drawn frame (10 KB over a short one), or of 5 MiB in each of the two frames
+        // drawn after it.
+        const bool climbing = scene == 4;
+        EXPECT_LT(growth, (climbing ? 0.05 : 0.01) * afterLoading)
+            << "heap in use grown in " << sceneNames[scene] << "'s window after its first frame, MiB";
         start = end;
+
         ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << sceneNames[scene];
         const LiveObjects live = LiveObjects::Count();
         ExpectNoGrowth(previous, live, std::string("by the end of ") + sceneNames[scene] + "'s window");
         previous = live;
-        if (scene == 1)
-            heapAfterFalling = HeapInUseMiB();
     }
     show.AdvanceTo(static_cast<long long>(206.0 * fps));
     const double atTheEnd = StartupReport::ResidentMiB();
     peak = std::max(peak, atTheEnd);
-    const double heapAtTheEnd = HeapInUseMiB();
 
-    std::printf(
-        "resident memory: %.0f MiB after loading, %.0f MiB at the end, %.0f MiB at most; heap in use: "
-        "%.0f MiB after the Falling scene, %.0f MiB at the end\n",
-        afterLoading, atTheEnd, peak, heapAfterFalling, heapAtTheEnd);
-    // 1% of the loaded show: crossed by a leak of 1.3 KB in each of the 7000 frames updated after the
-    // Falling scene, or of 1 MiB in each of the ten frames drawn after it.
-    EXPECT_LT(heapAtTheEnd - heapAfterFalling, 0.01 * afterLoading)
-        << "the heap in use grew from " << heapAfterFalling << " MiB after the Falling scene to "
-        << heapAtTheEnd << " MiB at the end";
+    std::printf("resident memory: %.0f MiB after loading, %.0f MiB at the end, %.0f MiB at most\n",
+                afterLoading, atTheEnd, peak);
+    std::printf("heap grown in each window after its first frame, MiB:%s\n", growthBySceneMiB.c_str());
 }
 
 } // namespace
