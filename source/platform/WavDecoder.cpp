@@ -2,15 +2,22 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstring>
 
 namespace QuillonGL
 {
 
-bool DecodeWavMono(const char* path, std::vector<float>& samples)
+namespace
+{
+
+// Decodes from `source`, which it closes.
+bool DecodeFrom(SDL_RWops* source, std::vector<float>& samples)
 {
     samples.clear();
-    if (path == nullptr)
+    if (source == nullptr)
         return false;
 
     // A truncated file must be refused, not played up to where it breaks off.
@@ -19,7 +26,7 @@ bool DecodeWavMono(const char* path, std::vector<float>& samples)
     SDL_AudioSpec format;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(path, &format, &data, &length) == nullptr)
+    if (SDL_LoadWAV_RW(source, 1, &format, &data, &length) == nullptr)
         return false;
 
     const int channels = format.channels;
@@ -54,10 +61,30 @@ bool DecodeWavMono(const char* path, std::vector<float>& samples)
         float sum = 0.0f;
         for (int c = 0; c < channels; ++c)
             sum += converted[i * channels + c];
-        samples[i] = sum / channels;
+        // Float files may hold any value, NaN included, and the resampler overshoots on full-scale
+        // edges; the spectrum and the mixer count on -1..1, so anything else is clipped and a value
+        // that is not a number is silence.
+        const float mixed = sum / channels;
+        samples[i] = std::isfinite(mixed) ? std::clamp(mixed, -1.0f, 1.0f) : 0.0f;
     }
     SDL_free(cvt.buf);
     return !samples.empty();
+}
+
+} // namespace
+
+bool DecodeWavMono(const char* path, std::vector<float>& samples)
+{
+    samples.clear();
+    return path != nullptr && DecodeFrom(SDL_RWFromFile(path, "rb"), samples);
+}
+
+bool DecodeWavMono(const void* bytes, size_t size, std::vector<float>& samples)
+{
+    samples.clear();
+    if (bytes == nullptr || size > static_cast<size_t>(INT_MAX))
+        return false;
+    return DecodeFrom(SDL_RWFromConstMem(bytes, static_cast<int>(size)), samples);
 }
 
 } // namespace QuillonGL

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace QuillonGL
@@ -9,5 +10,8 @@ namespace QuillonGL
 // convert) into 44100 Hz mono floats in -1..1; stereo is mixed down by averaging. Returns false and
 // leaves `samples` empty for a missing, truncated or corrupt file. Does not need SDL to be initialised.
 bool DecodeWavMono(const char* path, std::vector<float>& samples);
+
+// The same for a whole WAV file already in memory (`size` bytes at `bytes`).
+bool DecodeWavMono(const void* bytes, size_t size, std::vector<float>& samples);
 
 } // namespace QuillonGL
