@@ -21,11 +21,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    for (const int channels : {3, 4})
+    // Each input is decoded once, as RGB or RGBA by its length, so both requests are fuzzed at full speed.
+    const int channels = size % 2 == 0 ? 3 : 4;
+    const QuillonGL::ImageFile image(data, size, channels, "fuzz input");
+    if (image.pixels != nullptr)
     {
-        const QuillonGL::ImageFile image(data, size, channels, "fuzz input");
-        if (image.pixels == nullptr)
-            continue;
         FuzzRequire(image.width > 0 && image.height > 0, "a decoded picture has a size");
         FuzzRequire(image.fileChannels >= 1 && image.fileChannels <= 4, "a picture has 1 to 4 channels");
         // The upload reads width x height x channels bytes; reading them all here lets the address

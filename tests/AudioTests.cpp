@@ -188,6 +188,36 @@ TEST(WavDecoderTest, RefusesMissingTruncatedAndCorruptFiles)
     EXPECT_FALSE(DecodeWavMono(nullptr, samples));
 }
 
+// A rate outside 8..384 kHz is a corrupt header, and more than an hour of sound is refused before it is
+// decoded: a 4 kB file declaring 1 Hz used to resample into an hour and a quarter of sound.
+TEST(WavDecoderTest, RatesAndLengthsOutsideTheLimitsAreRefused)
+{
+    const size_t small = 4000;
+    struct Case
+    {
+        const char* name;
+        uint32_t rate;
+        size_t size;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"1-hz", 1, small, false},           {"7999-hz", 7999, small, false},
+        {"8000-hz", 8000, small, true},      {"384000-hz", 384000, small, true},
+        {"384001-hz", 384001, small, false}, {"over-an-hour", 8000, 3600 * 8000 + 8000, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string file = WavBytes(1, 8, 1, c.rate, std::string(c.size, '\x80'));
+        std::vector<float> samples;
+        EXPECT_EQ(DecodeWavMono(file.data(), file.size(), samples), c.decodes);
+        if (c.decodes)
+            EXPECT_NEAR(static_cast<double>(samples.size()), c.size * 44100.0 / c.rate, 64.0);
+        else
+            EXPECT_TRUE(samples.empty());
+    }
+}
+
 // The spectrum and the mixer count on samples within -1..1. A float file may hold anything, not-a-number
 // included, and resampling a full-scale square wave overshoots; both must still decode within full scale.
 TEST(WavDecoderTest, DecodedSoundStaysWithinFullScale)

@@ -13,6 +13,14 @@ namespace QuillonGL
 namespace
 {
 
+constexpr int outputRate = 44100;
+// WAV files are written at 8 to 384 kHz; any other rate is a corrupt header, and a very low one would turn
+// a few bytes into hours of resampled sound.
+constexpr int lowestRate = 8000;
+constexpr int highestRate = 384000;
+// The show's music lasts 206 s: a file declaring more than an hour is refused before it fills memory.
+constexpr double longestSeconds = 3600.0;
+
 // Decodes from `source`, which it closes.
 bool DecodeFrom(SDL_RWops* source, std::vector<float>& samples)
 {
@@ -30,11 +38,17 @@ bool DecodeFrom(SDL_RWops* source, std::vector<float>& samples)
         return false;
 
     const int channels = format.channels;
-    bool ok = channels >= 1 && channels <= 8;
+    const int frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * channels;
+    bool ok = channels >= 1 && channels <= 8 && frameBytes > 0 && format.freq >= lowestRate &&
+              format.freq <= highestRate &&
+              static_cast<double>(length / frameBytes) / format.freq <= longestSeconds;
     SDL_AudioCVT cvt = {};
     if (ok)
         ok = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS,
-                               format.channels, 44100) >= 0;
+                               format.channels, outputRate) >= 0;
+    // The conversion counts its buffer in ints.
+    if (ok)
+        ok = static_cast<size_t>(length) * cvt.len_mult <= static_cast<size_t>(INT_MAX);
     if (ok)
     {
         cvt.len = static_cast<int>(length);
