@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -332,6 +334,53 @@ TEST(ImageFileTest, OnlyPngAndJpegAreDecoded)
                 }
             }
         }
+}
+
+// The peak virtual size of this process so far, in KiB (0 where the kernel does not say).
+long PeakVirtualKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmPeak:", 0) == 0)
+            return std::stol(line.substr(7));
+    return 0;
+}
+
+// A few bytes can declare a picture, or a PNG data chunk, of gigabytes, which the library allocated before
+// finding the data missing. Sides past 8192 and chunks running past the end of the file are refused first.
+TEST(ImageFileTest, OversizedPicturesAreRefusedBeforeAnythingIsAllocated)
+{
+    const std::string dir = ScratchDir("image-file-sizes");
+    struct Case
+    {
+        int width, height;
+        bool decodes;
+    };
+    for (const Case& c : {Case{8192, 1, true}, Case{8193, 1, false}, Case{1, 8193, false}})
+    {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const std::string path = WritePng(dir + "/" + std::to_string(c.width) + ".png", c.width, c.height, 1,
+                                          Bytes(c.width * c.height, 9));
+        std::unique_ptr<ImageFile> image;
+        const std::string out = CaptureStdout([&] { image = std::make_unique<ImageFile>(path.c_str(), 3); });
+        EXPECT_EQ(image->pixels != nullptr, c.decodes);
+        EXPECT_EQ(out, c.decodes ? "" : "ERROR::TEXTURE:: Failed to load " + path + "\n");
+    }
+
+    // A 2x2 PNG whose data chunk declares 2 GiB.
+    Bytes png = Testing::ReadFileBytes(WritePng(dir + "/small.png", 2, 2, 3, Bytes(12, 9)));
+    const auto idat = std::search(png.begin(), png.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+    ASSERT_NE(idat, png.end());
+    const uint8_t huge[] = {0x7f, 0xff, 0xff, 0xf0};
+    std::copy(std::begin(huge), std::end(huge), idat - 4);
+    const long before = PeakVirtualKiB();
+    std::unique_ptr<ImageFile> image;
+    const std::string out =
+        CaptureStdout([&] { image = std::make_unique<ImageFile>(png.data(), png.size(), 3, "long chunk"); });
+    EXPECT_EQ(image->pixels, nullptr);
+    EXPECT_EQ(out, "ERROR::TEXTURE:: Failed to load long chunk\n");
+    EXPECT_LT(PeakVirtualKiB() - before, 1L << 20) << "KiB more at the peak";
 }
 
 TEST_F(TextureTest, LoadTextureFileAlwaysInsertsOneSlash)

@@ -68,15 +68,45 @@ bool JpegTablesFit(const unsigned char* bytes, size_t size)
     return true;
 }
 
+// The library sizes its buffer for a PNG data chunk from the chunk's declared length before reading it,
+// so a hundred bytes declaring 2 GiB made it allocate 2 GiB (and then refuse the file). A chunk running
+// past the end of the file is refused here first.
+bool PngChunksFit(const unsigned char* bytes, size_t size)
+{
+    size_t at = 8; // after the signature
+    while (at + 8 <= size)
+    {
+        const size_t length = size_t(bytes[at]) << 24 | size_t(bytes[at + 1]) << 16 |
+                              size_t(bytes[at + 2]) << 8 | size_t(bytes[at + 3]);
+        if (length > size - at - 8)
+            return false;
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0)
+            break;
+        at += 12 + length; // length, type, data and checksum
+    }
+    return true;
+}
+
 // The show's pictures are all PNG or JPEG. The decoding library would read several other formats too,
 // and its 16-bit PNM path reads past the end of its own buffer, so only these two are let through.
 bool DecodableFormat(const unsigned char* bytes, size_t size)
 {
     static const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (size >= sizeof(png) && std::memcmp(bytes, png, sizeof(png)) == 0)
-        return true;
+        return PngChunksFit(bytes, size);
     return size >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff &&
            JpegTablesFit(bytes, size);
+}
+
+// Wider or taller than any texture the show is made for (its pictures are at most 1920 wide): a few
+// corrupt bytes can declare a picture of gigabytes, which the library would allocate and fill.
+constexpr int largestSide = 8192;
+
+bool SizeWithinLimits(const unsigned char* bytes, int size)
+{
+    int width = 0, height = 0, channels = 0;
+    return stbi_info_from_memory(bytes, size, &width, &height, &channels) != 0 && width <= largestSide &&
+           height <= largestSide;
 }
 
 } // namespace
@@ -97,7 +127,8 @@ ImageFile::ImageFile(const unsigned char* bytes, size_t size, int channels, cons
 
 void ImageFile::Decode(const unsigned char* bytes, size_t size, int channels, const char* name)
 {
-    if (bytes != nullptr && size <= static_cast<size_t>(INT_MAX) && DecodableFormat(bytes, size))
+    if (bytes != nullptr && size <= static_cast<size_t>(INT_MAX) && DecodableFormat(bytes, size) &&
+        SizeWithinLimits(bytes, static_cast<int>(size)))
         pixels =
             stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &fileChannels, channels);
     if (pixels == nullptr)
