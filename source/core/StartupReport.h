@@ -52,8 +52,6 @@ void EndPart();
 std::string Format(std::chrono::steady_clock::time_point launch);
 // Forgets everything recorded.
 void Clear();
-// Resident set size now, in MiB, from the kernel's own count; 0 where it cannot be read.
-double ResidentMiB();
 
 } // namespace StartupReport
 
