@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <thread>
@@ -185,6 +186,88 @@ TEST(WavDecoderTest, RefusesMissingTruncatedAndCorruptFiles)
     EXPECT_FALSE(DecodeWavMono("tests/no-such-file.wav", samples));
     EXPECT_TRUE(samples.empty());
     EXPECT_FALSE(DecodeWavMono(nullptr, samples));
+}
+
+// A rate outside 8..384 kHz is a corrupt header, and more than an hour of sound is refused before it is
+// decoded: a 4 kB file declaring 1 Hz used to resample into an hour and a quarter of sound.
+TEST(WavDecoderTest, RatesAndLengthsOutsideTheLimitsAreRefused)
+{
+    const size_t small = 4000;
+    struct Case
+    {
+        const char* name;
+        uint32_t rate;
+        size_t size;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"1-hz", 1, small, false},           {"7999-hz", 7999, small, false},
+        {"8000-hz", 8000, small, true},      {"384000-hz", 384000, small, true},
+        {"384001-hz", 384001, small, false}, {"over-an-hour", 8000, 3600 * 8000 + 8000, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string file = WavBytes(1, 8, 1, c.rate, std::string(c.size, '\x80'));
+        std::vector<float> samples;
+        EXPECT_EQ(DecodeWavMono(file.data(), file.size(), samples), c.decodes);
+        if (c.decodes)
+            EXPECT_NEAR(static_cast<double>(samples.size()), c.size * 44100.0 / c.rate, 64.0);
+        else
+            EXPECT_TRUE(samples.empty());
+    }
+}
+
+// The spectrum and the mixer count on samples within -1..1. A float file may hold anything, not-a-number
+// included, and resampling a full-scale square wave overshoots; both must still decode within full scale.
+TEST(WavDecoderTest, DecodedSoundStaysWithinFullScale)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> wild = {0.5f, nan, 4.0f, -3.0f, inf, -inf};
+    std::string floats;
+    for (int f = 0; f < 100; ++f)
+        for (float v : wild)
+            floats.append(reinterpret_cast<const char*>(&v), sizeof v);
+    std::vector<int16_t> square;
+    for (int f = 0; f < 800; ++f)
+        square.push_back((f / 4) % 2 == 0 ? 32767 : -32768);
+
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"float-out-of-range", WavBytes(3, 32, 1, 44100, floats)},
+        {"square-8k", WavBytes(1, 16, 1, 8000, Testing::Pcm16(square))},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<float> samples;
+        ASSERT_TRUE(DecodeWavMono(c.bytes.data(), c.bytes.size(), samples));
+        float peak = 0.0f;
+        int outside = 0;
+        for (float s : samples)
+        {
+            outside += !(std::isfinite(s) && s >= -1.0f && s <= 1.0f);
+            peak = std::max(peak, std::abs(s));
+        }
+        EXPECT_EQ(outside, 0);
+        EXPECT_EQ(peak, 1.0f);
+        std::vector<float> magnitudes(512);
+        ComputeSpectrumAround(samples, static_cast<int64_t>(samples.size() / 2), magnitudes.data());
+        EXPECT_TRUE(std::all_of(magnitudes.begin(), magnitudes.end(),
+                                [](float m) { return std::isfinite(m) && m <= 2.0f; }));
+    }
+    // At the file's own rate nothing is resampled: clipped values stay, non-numbers become silence.
+    std::vector<float> samples;
+    ASSERT_TRUE(DecodeWavMono(cases[0].bytes.data(), cases[0].bytes.size(), samples));
+    ASSERT_EQ(samples.size(), 600u);
+    const float expected[] = {0.5f, 0.0f, 1.0f, -1.0f, 0.0f, 0.0f};
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(samples[i], expected[i]) << "sample " << i;
 }
 
 // The name as the show writes it: back-slashes between folders.

@@ -8,6 +8,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -154,6 +155,23 @@ TEST_F(ModelTest, LoadWalksMeshesSharesTexturesAndKeepsRawCoordinates)
     other.Load(dir + "/scene.obj");
     EXPECT_NE(other.loadedTextures[0].id, model.loadedTextures[0].id);
     EXPECT_EQ(Testing::FirstGLError(), 0u);
+}
+
+// The three meshes span x 0..6, y 0..6, z 0..5; the sphere is centred on that box and reaches the corner
+// vertex (0, 0, 0), the one farthest from its centre.
+TEST_F(ModelTest, BoundsHoldEveryVertexOfEveryMesh)
+{
+    Model model;
+    CaptureStdout([&] { model.Load(dir + "/scene.obj"); });
+    EXPECT_EQ(model.bounds.center, glm::vec3(3.0f, 3.0f, 2.5f));
+    EXPECT_FLOAT_EQ(model.bounds.radius, std::sqrt(24.25f));
+    for (const Mesh& mesh : model.meshes)
+        for (const Vertex& v : mesh.vertices)
+            EXPECT_LE(glm::distance(v.position, model.bounds.center), model.bounds.radius);
+
+    Model missing;
+    CaptureStdout([&] { missing.Load(dir + "/absent.obj"); });
+    EXPECT_EQ(missing.bounds.radius, 0.0f);
 }
 
 TEST_F(ModelTest, ParseCacheSharesOneReadButEachModelOwnsItsGLObjects)

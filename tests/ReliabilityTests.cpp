@@ -344,5 +344,38 @@ TEST(ResizeStormTest, AThousandResizesAcrossTheShowLeakNothingAndTheNextFrameRen
     EXPECT_EQ(resizes, 1000);
 }
 
+// A show that runs for minutes must not creep. Every GL object is made while loading, so drawing scene
+// after scene, with every frame between updated, makes none. (The heap is no measure here: the software
+// driver's own working memory comes and goes with what each frame draws.)
+TEST(MemoryTest, DrawingTheWholeShowMakesNoGLObjects)
+{
+    constexpr double fps = 60.0;
+    ShowRenderer show(fps);
+    std::string error;
+    ASSERT_TRUE(show.Open(160, 90, error)) << error;
+    DemoOne& demo = *show.demo;
+
+    LiveObjects previous = LiveObjects::Count();
+    double start = 0.0;
+    for (int scene = 0; scene < 7; ++scene)
+    {
+        const double end = static_cast<double>(demo.sceneEndTimes[scene]);
+        for (double share : {0.2, 0.5, 0.8})
+        {
+            show.AdvanceTo(static_cast<long long>(std::floor((start + share * (end - start)) * fps)));
+            CapturedFrame frame;
+            show.Render(frame);
+        }
+        // The window's last frame.
+        show.AdvanceTo(static_cast<long long>(std::ceil(end * fps)) - 1);
+        start = end;
+
+        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << sceneNames[scene];
+        const LiveObjects live = LiveObjects::Count();
+        ExpectNoGrowth(previous, live, std::string("by the end of ") + sceneNames[scene] + "'s window");
+        previous = live;
+    }
+}
+
 } // namespace
 } // namespace QuillonGL

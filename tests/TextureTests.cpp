@@ -1,3 +1,4 @@
+#include "core/ImageFile.h"
 #include "core/SOILTexture.h"
 #include "core/TextureLoaders.h"
 #include "support/FileFixtures.h"
@@ -6,10 +7,14 @@
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -240,6 +245,142 @@ TEST_F(TextureTest, UnreadableFilesLeaveAnEmptyTextureAndNameTheFile)
             EXPECT_EQ(bound, 0);
         }
     EXPECT_EQ(Testing::FirstGLError(), 0u);
+}
+
+// The show's pictures are PNG and JPEG; the other formats the decoding library reads are refused like a
+// corrupt file, from a file or from memory, and so is a JPEG whose tables would overrun the library's.
+// The 16-bit grey PNM cut short made the library read past the end of its own buffer.
+TEST(ImageFileTest, OnlyPngAndJpegAreDecoded)
+{
+    const std::string dir = ScratchDir("image-file");
+    const Bytes texels(12, 40);
+    const Bytes png = Testing::ReadFileBytes(WritePng(dir + "/source.png", 2, 2, 3, texels));
+    const Bytes jpeg = Testing::ReadFileBytes(WriteJpg(dir + "/source.jpg", 2, 2, 3, texels));
+    const auto written = [&](int (*write)(stbi_write_func*, void*, int, int, int, const void*))
+    {
+        Bytes out;
+        write(
+            [](void* context, void* data, int size)
+            {
+                static_cast<Bytes*>(context)->insert(static_cast<Bytes*>(context)->end(),
+                                                     static_cast<uint8_t*>(data),
+                                                     static_cast<uint8_t*>(data) + size);
+            },
+            &out, 2, 2, 3, texels.data());
+        return out;
+    };
+    const auto text = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
+    // The good JPEG with one more Huffman table, in a slot no scan uses, whose counts add up to 257 codes
+    // (2 of 15 bits and 255 of 16): decoded as it was, the library wrote past that table.
+    Bytes overfullTable = {0xff, 0xd8, 0xff, 0xc4, 0x01, 0x14, 0x03};
+    for (int i = 0; i < 16; ++i)
+        overfullTable.push_back(i == 14 ? 2 : i == 15 ? 255 : 0);
+    overfullTable.resize(overfullTable.size() + 257, 0);
+    overfullTable.insert(overfullTable.end(), jpeg.begin() + 2, jpeg.end());
+    struct Case
+    {
+        const char* name;
+        Bytes bytes;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"png", png, true},
+        {"jpeg", jpeg, true},
+        {"pnm-16bit-cut",
+         {0x50, 0x35, 0x0a, 0x36, 0x20, 0x34, 0x0a, 0x37, 0x35, 0x35, 0x0a, 0x37,
+          0x90, 0xb7, 0xb7, 0x90, 0x37, 0x41, 0xb7, 0xea, 0xea, 0xb7, 0x41, 0x40,
+          0xb5, 0xe8, 0xe8, 0xb5, 0x40, 0x31, 0x8a, 0xb1, 0xb1, 0x8a, 0x31},
+         false},
+        {"jpeg-table-over-256-codes", overfullTable, false},
+        {"pnm", text("P5\n2 2\n255\n\x01\x02\x03\x04"), false},
+        {"bmp", written(stbi_write_bmp_to_func), false},
+        {"tga", written(stbi_write_tga_to_func), false},
+        {"hdr", text(std::string("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 1 +X 1\n\x80\x40\x20\x81")),
+         false},
+        {"png-signature-only", Bytes(png.begin(), png.begin() + 8), false},
+        {"empty", {}, false},
+    };
+    for (const Case& c : cases)
+        for (const int channels : {3, 4})
+        {
+            SCOPED_TRACE(std::string(c.name) + " as " + std::to_string(channels) + " channels");
+            const std::string path = dir + "/" + c.name;
+            Testing::WriteFileBytes(path, std::string(c.bytes.begin(), c.bytes.end()));
+            const std::string diagnostic = "ERROR::TEXTURE:: Failed to load " + path + "\n";
+            for (const bool fromMemory : {false, true})
+            {
+                std::unique_ptr<ImageFile> image;
+                const std::string out = CaptureStdout(
+                    [&]
+                    {
+                        image = fromMemory ? std::make_unique<ImageFile>(c.bytes.data(), c.bytes.size(),
+                                                                         channels, path.c_str())
+                                           : std::make_unique<ImageFile>(path.c_str(), channels);
+                    });
+                if (!c.decodes)
+                {
+                    EXPECT_EQ(image->pixels, nullptr);
+                    EXPECT_EQ(out, diagnostic);
+                    continue;
+                }
+                ASSERT_NE(image->pixels, nullptr);
+                EXPECT_EQ(out, "");
+                EXPECT_EQ(image->width, 2);
+                EXPECT_EQ(image->height, 2);
+                EXPECT_NEAR(image->pixels[0], 40, 2);
+                if (channels == 4)
+                {
+                    EXPECT_EQ(image->pixels[3], 255);
+                }
+            }
+        }
+}
+
+// The peak virtual size of this process so far, in KiB (0 where the kernel does not say).
+long PeakVirtualKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmPeak:", 0) == 0)
+            return std::stol(line.substr(7));
+    return 0;
+}
+
+// A few bytes can declare a picture, or a PNG data chunk, of gigabytes, which the library allocated before
+// finding the data missing. Sides past 8192 and chunks running past the end of the file are refused first.
+TEST(ImageFileTest, OversizedPicturesAreRefusedBeforeAnythingIsAllocated)
+{
+    const std::string dir = ScratchDir("image-file-sizes");
+    struct Case
+    {
+        int width, height;
+        bool decodes;
+    };
+    for (const Case& c : {Case{8192, 1, true}, Case{8193, 1, false}, Case{1, 8193, false}})
+    {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const std::string path = WritePng(dir + "/" + std::to_string(c.width) + ".png", c.width, c.height, 1,
+                                          Bytes(c.width * c.height, 9));
+        std::unique_ptr<ImageFile> image;
+        const std::string out = CaptureStdout([&] { image = std::make_unique<ImageFile>(path.c_str(), 3); });
+        EXPECT_EQ(image->pixels != nullptr, c.decodes);
+        EXPECT_EQ(out, c.decodes ? "" : "ERROR::TEXTURE:: Failed to load " + path + "\n");
+    }
+
+    // A 2x2 PNG whose data chunk declares 2 GiB.
+    Bytes png = Testing::ReadFileBytes(WritePng(dir + "/small.png", 2, 2, 3, Bytes(12, 9)));
+    const auto idat = std::search(png.begin(), png.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+    ASSERT_NE(idat, png.end());
+    const uint8_t huge[] = {0x7f, 0xff, 0xff, 0xf0};
+    std::copy(std::begin(huge), std::end(huge), idat - 4);
+    const long before = PeakVirtualKiB();
+    std::unique_ptr<ImageFile> image;
+    const std::string out =
+        CaptureStdout([&] { image = std::make_unique<ImageFile>(png.data(), png.size(), 3, "long chunk"); });
+    EXPECT_EQ(image->pixels, nullptr);
+    EXPECT_EQ(out, "ERROR::TEXTURE:: Failed to load long chunk\n");
+    EXPECT_LT(PeakVirtualKiB() - before, 1L << 20) << "KiB more at the peak";
 }
 
 TEST_F(TextureTest, LoadTextureFileAlwaysInsertsOneSlash)

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -360,6 +361,52 @@ TEST_F(TheClimbSceneGL, RendersBlackThenTheClimbThenPaleBlueWhiteAndSurvivesARes
     EXPECT_GT(last.Mean(2), 240.0);
     EXPECT_GT(last.Mean(0), 225.0);
     EXPECT_GE(last.Mean(2), last.Mean(0)) << "pale blue-white";
+    EXPECT_EQ(FirstGLError(), 0u);
+}
+
+// The depth pre-pass target's half floats as stored.
+std::vector<uint16_t> ReadDepthTarget(const TheClimbScene& scene)
+{
+    std::vector<uint16_t> texels(size_t(scene.depthTarget.width) * scene.depthTarget.height * 2);
+    glBindTexture(GL_TEXTURE_2D, scene.depthTarget.colorTexture);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RG, GL_HALF_FLOAT, texels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return texels;
+}
+
+// Late in the climb most rings hang beyond the far plane and some branches lie outside the view; leaving them
+// out must not change a single pixel, in either pass.
+TEST_F(TheClimbSceneGL, SkippingWhatLiesOutOfViewKeepsThePictureExactly)
+{
+    MusicStream music;
+    music.spectrum[2] = 0.05f;
+    music.spectrum[6] = 0.02f;
+    BeatClock beat;
+    TheClimbScene scene;
+    CaptureStdout([&] { scene.Init(width, height, &music, &beat); });
+    while (scene.time < 30.0f)
+    {
+        beat.Advance(frame);
+        scene.Update(frame);
+    }
+
+    const Frustum frustum = scene.ViewFrustum();
+    size_t ringsDrawn = 0;
+    for (const glm::vec3& ring : scene.rings)
+        ringsDrawn += scene.IsRingDrawn(ring, frustum) ? 1 : 0;
+    EXPECT_GT(ringsDrawn, 0u);
+    EXPECT_LT(ringsDrawn, scene.rings.size() / 2) << "most rings are out of view";
+
+    // A first frame leaves the uniforms the next one inherits, so both compared frames start alike.
+    Draw(scene);
+    const Picture skipping = Draw(scene);
+    const std::vector<uint16_t> depthSkipping = ReadDepthTarget(scene);
+    scene.skipOutOfView = false;
+    const Picture everything = Draw(scene);
+    const std::vector<uint16_t> depthEverything = ReadDepthTarget(scene);
+    EXPECT_TRUE(skipping.rgba == everything.rgba);
+    EXPECT_TRUE(depthSkipping == depthEverything);
     EXPECT_EQ(FirstGLError(), 0u);
 }
 

@@ -31,12 +31,17 @@ void PlayUntil(TheClimbScene& scene, BeatClock& beat, float until)
     }
 }
 
-size_t VisibleBranches(const TheClimbScene& scene)
+// Model draws in one pass: the branches and rings the scene does not skip.
+size_t ModelDraws(const TheClimbScene& scene)
 {
-    size_t visible = 0;
-    for (const auto& branch : scene.branches)
-        visible += scene.IsBranchVisible(branch) ? 1 : 0;
-    return visible;
+    const Frustum frustum = scene.ViewFrustum();
+    size_t branches = 0;
+    for (size_t i = 0; i < scene.branches.size(); ++i)
+        branches += scene.IsBranchDrawn(i, frustum) ? 1 : 0;
+    size_t rings = 0;
+    for (const auto& ring : scene.rings)
+        rings += scene.IsRingDrawn(ring, frustum) ? 1 : 0;
+    return branches * scene.branchModel.meshes.size() + rings * scene.ringModel.meshes.size();
 }
 
 // Argument: the scene's time in seconds. Bins 2 and 6 carry some music so the glow and the dirt work.
@@ -52,10 +57,9 @@ void Climb(benchmark::State& state)
     scene.Init(showWidth, showHeight, &music, &beat);
     PlayUntil(scene, beat, static_cast<float>(state.range(0)));
     const double seconds = TimeFrames(state, [&] { scene.Render(); });
-    // Each pass draws the tube, the visible branches and the forty rings; then the backdrop, glow, flare,
+    // Each pass draws the tube and the branches and rings in view; then the backdrop, glow, flare,
     // 15 blur passes, depth of field, vignette, the final pass and the dirt.
-    const size_t perPass = 1 + VisibleBranches(scene) * scene.branchModel.meshes.size() +
-                           scene.rings.size() * scene.ringModel.meshes.size();
+    const size_t perPass = 1 + ModelDraws(scene);
     ReportFrame(state, seconds, static_cast<double>(2 * perPass + 3 + 15 + 4));
     state.counters["branches"] = static_cast<double>(scene.branches.size());
 }

@@ -62,20 +62,20 @@ void Falling(benchmark::State& state)
         return;
     FallingScene& scene = SceneAt(static_cast<float>(state.range(0))).scene;
     const double seconds = TimeFrames(state, [&] { scene.Render(); });
-    // Six capture faces; the depth pre-pass and the lit pass each draw the sphere and a face's worth;
+    // One capture face (the other five are copied); the depth pre-pass and the lit pass each draw the
+    // sphere and a face's worth;
     // background, six beams, the living particles, bloom, vignette and the final pass.
     size_t living = 0;
     for (const Particle& p : scene.particles.particles)
         living += p.life > 0.0f ? 1 : 0;
     const double geometry = Meshes(scene.sphereModel) + CaptureFaceDraws(scene);
-    const double draws =
-        6.0 * CaptureFaceDraws(scene) + 2.0 * geometry + 1 + 6 + static_cast<double>(living) + 3;
+    const double draws = CaptureFaceDraws(scene) + 2.0 * geometry + 1 + 6 + static_cast<double>(living) + 3;
     ReportFrame(state, seconds, draws);
 }
 BENCHMARK(Falling)->Arg(5)->Arg(30)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The environment capture alone, as the frame does it: six faces of 1024 x 1024, each with every ring, glow
-// and the tunnel. Its passEquivalents over the whole frame's give the capture's share.
+// The environment capture alone, as the frame does it: one face of 1024 x 1024 with every ring, glow and the
+// tunnel, copied into the other five. Its passEquivalents over the whole frame's give the capture's share.
 void FallingEnvironmentCapture(benchmark::State& state)
 {
     if (!ShowContextReady(state))
@@ -84,7 +84,7 @@ void FallingEnvironmentCapture(benchmark::State& state)
     const double seconds = TimeFrames(state, [&] { scene.CaptureEnvironment(); });
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, showWidth, showHeight);
-    ReportFrame(state, seconds, 6.0 * CaptureFaceDraws(scene));
+    ReportFrame(state, seconds, CaptureFaceDraws(scene));
 }
 BENCHMARK(FallingEnvironmentCapture)->Arg(5)->Arg(30)->Unit(benchmark::kMillisecond)->UseRealTime();
 

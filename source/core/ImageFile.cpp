@@ -3,22 +3,136 @@
 #include <epoxy/gl.h>
 #include <stb_image.h>
 
-#include <cstdio>
+#include <climits>
+#include <cstring>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <vector>
 
 namespace QuillonGL
 {
 
+namespace
+{
+
+// The decoding library trusts the sixteen code counts of a JPEG Huffman table: counts adding up to more
+// than the 256 codes a table holds make it write past the table. This walks the segments as the library
+// reads them (any marker it could reach is visited: bytes between segments are skipped, and each scan's
+// coded data runs to the next marker other than a restart) and refuses a file with such a table.
+bool JpegTablesFit(const unsigned char* bytes, size_t size)
+{
+    // Past the end the library reads zeros.
+    const auto byteAt = [&](size_t i) -> unsigned { return i < size ? bytes[i] : 0u; };
+    const auto length = [&](size_t i) { return byteAt(i) << 8 | byteAt(i + 1); };
+    size_t at = 2;
+    while (at < size)
+    {
+        if (bytes[at] != 0xff)
+        {
+            ++at;
+            continue;
+        }
+        while (at < size && bytes[at] == 0xff)
+            ++at;
+        if (at >= size)
+            break;
+        const unsigned marker = bytes[at++];
+        if (marker == 0xd9)
+            break;
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8))
+            continue; // no length follows these
+        if (marker == 0xc4)
+        {
+            int left = static_cast<int>(length(at)) - 2;
+            at += 2;
+            while (left > 0)
+            {
+                ++at; // table class and slot
+                unsigned codes = 0;
+                for (int i = 0; i < 16; ++i)
+                    codes += byteAt(at++);
+                if (codes > 256)
+                    return false;
+                at += codes;
+                left -= 17 + static_cast<int>(codes);
+            }
+            continue;
+        }
+        at += length(at);
+        if (marker == 0xda)
+            while (at + 1 < size && !(bytes[at] == 0xff && bytes[at + 1] != 0x00 && bytes[at + 1] != 0xff &&
+                                      (bytes[at + 1] < 0xd0 || bytes[at + 1] > 0xd7)))
+                ++at;
+    }
+    return true;
+}
+
+// The library sizes its buffer for a PNG data chunk from the chunk's declared length before reading it,
+// so a hundred bytes declaring 2 GiB made it allocate 2 GiB (and then refuse the file). A chunk running
+// past the end of the file is refused here first.
+bool PngChunksFit(const unsigned char* bytes, size_t size)
+{
+    size_t at = 8; // after the signature
+    while (at + 8 <= size)
+    {
+        const size_t length = size_t(bytes[at]) << 24 | size_t(bytes[at + 1]) << 16 |
+                              size_t(bytes[at + 2]) << 8 | size_t(bytes[at + 3]);
+        if (length > size - at - 8)
+            return false;
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0)
+            break;
+        at += 12 + length; // length, type, data and checksum
+    }
+    return true;
+}
+
+// The show's pictures are all PNG or JPEG. The decoding library would read several other formats too,
+// and its 16-bit PNM path reads past the end of its own buffer, so only these two are let through.
+bool DecodableFormat(const unsigned char* bytes, size_t size)
+{
+    static const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size >= sizeof(png) && std::memcmp(bytes, png, sizeof(png)) == 0)
+        return PngChunksFit(bytes, size);
+    return size >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff &&
+           JpegTablesFit(bytes, size);
+}
+
+// Wider or taller than any texture the show is made for (its pictures are at most 1920 wide): a few
+// corrupt bytes can declare a picture of gigabytes, which the library would allocate and fill.
+constexpr int largestSide = 8192;
+
+bool SizeWithinLimits(const unsigned char* bytes, int size)
+{
+    int width = 0, height = 0, channels = 0;
+    return stbi_info_from_memory(bytes, size, &width, &height, &channels) != 0 && width <= largestSide &&
+           height <= largestSide;
+}
+
+} // namespace
+
 ImageFile::ImageFile(const char* path, int channels)
 {
-    FILE* file = std::fopen(path, "rb");
-    if (file != nullptr)
-    {
-        pixels = stbi_load_from_file(file, &width, &height, &fileChannels, channels);
-        std::fclose(file);
-    }
+    std::vector<unsigned char> bytes;
+    std::ifstream file(path, std::ios::binary);
+    if (file)
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    Decode(bytes.data(), bytes.size(), channels, path);
+}
+
+ImageFile::ImageFile(const unsigned char* bytes, size_t size, int channels, const char* name)
+{
+    Decode(bytes, size, channels, name);
+}
+
+void ImageFile::Decode(const unsigned char* bytes, size_t size, int channels, const char* name)
+{
+    if (bytes != nullptr && size <= static_cast<size_t>(INT_MAX) && DecodableFormat(bytes, size) &&
+        SizeWithinLimits(bytes, static_cast<int>(size)))
+        pixels =
+            stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &fileChannels, channels);
     if (pixels == nullptr)
-        std::cout << "ERROR::TEXTURE:: Failed to load " << path << std::endl;
+        std::cout << "ERROR::TEXTURE:: Failed to load " << name << std::endl;
 }
 
 ImageFile::~ImageFile()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace QuillonGL
 {
 
@@ -9,6 +11,8 @@ class ImageFile
 {
 public:
     ImageFile(const char* path, int channels);
+    // A whole picture file already in memory; `name` is what a failure names.
+    ImageFile(const unsigned char* bytes, size_t size, int channels, const char* name);
     ~ImageFile();
     ImageFile(const ImageFile&) = delete;
     ImageFile& operator=(const ImageFile&) = delete;
@@ -21,6 +25,9 @@ public:
     int width = 0;
     int height = 0;
     int fileChannels = 0;
+
+private:
+    void Decode(const unsigned char* bytes, size_t size, int channels, const char* name);
 };
 
 } // namespace QuillonGL

@@ -8,8 +8,11 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <map>
 
 namespace QuillonGL
@@ -24,6 +27,32 @@ bool SamePath(const aiString& a, const aiString& b)
 }
 
 using ParsedModel = std::vector<Model::ParsedMesh>;
+
+// Centred on the box around the vertices: not the smallest sphere, but never one that misses a vertex.
+BoundingSphere EnclosingSphere(const std::vector<Mesh>& meshes)
+{
+    glm::vec3 low(std::numeric_limits<float>::max());
+    glm::vec3 high(std::numeric_limits<float>::lowest());
+    for (const Mesh& mesh : meshes)
+        for (const Vertex& vertex : mesh.vertices)
+        {
+            low = glm::min(low, vertex.position);
+            high = glm::max(high, vertex.position);
+        }
+    BoundingSphere sphere;
+    if (low.x > high.x)
+        return sphere;
+    sphere.center = 0.5f * (low + high);
+    float squared = 0.0f;
+    for (const Mesh& mesh : meshes)
+        for (const Vertex& vertex : mesh.vertices)
+        {
+            const glm::vec3 d = vertex.position - sphere.center;
+            squared = std::max(squared, glm::dot(d, d));
+        }
+    sphere.radius = std::sqrt(squared);
+    return sphere;
+}
 
 std::map<std::string, std::shared_ptr<const ParsedModel>>* parseCache = nullptr;
 
@@ -135,6 +164,7 @@ void Model::Load(std::string path)
             textures.push_back(LoadMaterialTexture(typeName, texturePath));
         meshes.emplace_back(mesh.vertices, mesh.indices, std::move(textures));
     }
+    bounds = EnclosingSphere(meshes);
 }
 
 void Model::Draw(const Shader& shader, bool useTextures)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Frustum.h"
 #include "core/Mesh.h"
 #include "core/MeshTexture.h"
 
@@ -41,6 +42,8 @@ public:
     void Draw(const Shader& shader, bool useTextures);
 
     std::vector<Mesh> meshes;
+    // Holds every vertex of every mesh; set by Load.
+    BoundingSphere bounds;
     std::vector<MeshTexture> loadedTextures;
     bool drawAsPoints = false;
     std::string directory;

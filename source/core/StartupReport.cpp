@@ -1,5 +1,7 @@
 #include "core/StartupReport.h"
 
+#include "core/GLMemory.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -24,6 +26,8 @@ struct Part
     // Resident memory the part added. With a software GL driver, textures and targets live in this
     // process, so this is the part's models, pictures and targets together.
     double residentMiB = 0.0;
+    // The textures and targets the part made, computed from their sizes and formats.
+    double glMiB = 0.0;
 };
 
 struct Record
@@ -34,6 +38,7 @@ struct Record
     bool inPart = false;
     Clock::time_point partStart;
     double partResident = 0.0;
+    GLMemory::LiveObjects partObjects;
     LoadTimer* innermost = nullptr;
 };
 
@@ -61,6 +66,11 @@ double ResidentMiB()
         std::fclose(statm);
     }
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double MiB(std::uint64_t bytes)
+{
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
 double Seconds(Clock::duration d)
@@ -101,6 +111,8 @@ void BeginPart(const char* part)
     Record& record = TheRecord();
     record.parts.push_back(Part{part});
     record.inPart = true;
+    // Taken before the clock starts, so the part's time does not include the count.
+    record.partObjects = GLMemory::Live();
     record.partStart = Clock::now();
     record.partResident = ResidentMiB();
 }
@@ -112,6 +124,8 @@ void EndPart()
         return;
     record.parts.back().total = Seconds(Clock::now() - record.partStart);
     record.parts.back().residentMiB = ResidentMiB() - record.partResident;
+    record.parts.back().glMiB = MiB(GLMemory::BytesAddedSince(record.partObjects));
+    record.partObjects = {};
     record.inPart = false;
 }
 
@@ -130,9 +144,9 @@ std::string Format(Clock::time_point launch)
 
     std::string text;
     char line[256];
-    std::snprintf(line, sizeof line, "start-up (s)         %8s %8s %8s %9s %8s %8s %8s %8s %9s\n",
+    std::snprintf(line, sizeof line, "start-up (s)         %8s %8s %8s %9s %8s %8s %8s %8s %9s %9s\n",
                   kindNames[0], kindNames[1], kindNames[2], kindNames[3], kindNames[4], kindNames[5], "other",
-                  "total", "+MiB");
+                  "total", "+MiB", "GL MiB");
     text += line;
     double columns[kindCount] = {};
     for (const Part* part : rows)
@@ -144,16 +158,19 @@ std::string Format(Clock::time_point launch)
             columns[k] += part->seconds[k];
         }
         const double total = part->total > loaders ? part->total : loaders;
-        std::snprintf(line, sizeof line, "  %-18s %8.3f %8.3f %8.3f %9.3f %8.3f %8.3f %8.3f %8.3f %9.1f\n",
-                      part->name.c_str(), part->seconds[0], part->seconds[1], part->seconds[2],
-                      part->seconds[3], part->seconds[4], part->seconds[5], total - loaders, total,
-                      part->residentMiB);
+        std::snprintf(
+            line, sizeof line, "  %-18s %8.3f %8.3f %8.3f %9.3f %8.3f %8.3f %8.3f %8.3f %9.1f %9.1f\n",
+            part->name.c_str(), part->seconds[0], part->seconds[1], part->seconds[2], part->seconds[3],
+            part->seconds[4], part->seconds[5], total - loaders, total, part->residentMiB, part->glMiB);
         text += line;
     }
     std::snprintf(line, sizeof line, "  %-18s %8.3f %8.3f %8.3f %9.3f %8.3f %8.3f\n", "all parts", columns[0],
                   columns[1], columns[2], columns[3], columns[4], columns[5]);
     text += line;
     std::snprintf(line, sizeof line, "resident memory at the first frame: %.0f MiB\n", ResidentMiB());
+    text += line;
+    std::snprintf(line, sizeof line, "GL textures and targets at the first frame: %.1f MiB\n",
+                  MiB(GLMemory::Bytes(GLMemory::Live())));
     text += line;
     std::snprintf(line, sizeof line, "start-up total: %.2f s\n", Seconds(Clock::now() - launch));
     text += line;

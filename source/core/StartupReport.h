@@ -46,8 +46,9 @@ void BeginPart(const char* part);
 // Ends the part under way; later loads are charged to no part.
 void EndPart();
 // The table of seconds per part and per kind ("other" is the part's time outside the loaders) with the
-// resident memory each part added, then the resident memory now, ending with "start-up total: S s", S
-// being the seconds from `launch` to now.
+// resident memory each part added and the GL textures and targets it made (from their sizes), then the
+// resident memory and the GL memory now, ending with "start-up total: S s", S being the seconds from
+// `launch` to now. Parts and Format need a current GL context.
 std::string Format(std::chrono::steady_clock::time_point launch);
 // Forgets everything recorded.
 void Clear();

@@ -11,6 +11,7 @@
 #include "music/BeatClock.h"
 #include "music/MusicStream.h"
 #include "platform/AudioOutput.h"
+#include "platform/HeapTrim.h"
 #include "scenes/BallerinaScene.h"
 #include "scenes/FallingScene.h"
 #include "scenes/IntroScene.h"
@@ -269,6 +270,14 @@ void DemoOne::ReportDrift() const
 
 void DemoOne::Render(double time)
 {
+    Scene* scene = SceneToRender(time);
+    // At the first frame the parsed models of loading are gone, and at a cut the scene before has drawn
+    // its last frame: the heap's free pages go back to the system then, where a frame can spare it.
+    if (scene != lastRendered)
+    {
+        lastRendered = scene;
+        ReturnFreeHeapPages();
+    }
     // The first frame after loading ends the start-up.
     if (loaded && !startupReported)
     {
@@ -276,7 +285,7 @@ void DemoOne::Render(double time)
         if (TimingsWanted())
             std::fputs(StartupReport::Format(launchTime).c_str(), stderr);
     }
-    if (Scene* scene = SceneToRender(time))
+    if (scene != nullptr)
         scene->Render();
 }
 

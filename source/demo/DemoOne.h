@@ -73,6 +73,8 @@ private:
 
     bool loaded = false;
     bool startupReported = false;
+    // The scene drawn last, so a cut is seen.
+    const Scene* lastRendered = nullptr;
 };
 
 } // namespace QuillonGL

@@ -18,7 +18,6 @@ namespace
 {
 
 constexpr int outputRate = 44100;
-constexpr int windowSize = 1024;
 constexpr uint32_t sampleHandleBase = 0x10000u;
 constexpr uint32_t channelHandleBase = 0x20000u;
 
@@ -279,15 +278,7 @@ bool AudioChannelGetData(uint32_t channel, float* buffer, uint32_t request)
     Sample* sample = FindSample(channel, channelHandleBase);
     if (sample == nullptr || buffer == nullptr || request != AudioDataFFT1024 || !sample->started.load())
         return false;
-    const int64_t first = static_cast<int64_t>(AudibleFrame(*sample)) - windowSize / 2;
-    const int64_t size = static_cast<int64_t>(sample->samples.size());
-    float window[windowSize];
-    for (int i = 0; i < windowSize; ++i)
-    {
-        const int64_t at = first + i;
-        window[i] = (at >= 0 && at < size) ? sample->samples[at] : 0.0f;
-    }
-    ComputeSpectrum1024(window, buffer);
+    ComputeSpectrumAround(sample->samples, static_cast<int64_t>(AudibleFrame(*sample)), buffer);
     return true;
 }
 

@@ -61,4 +61,17 @@ void ComputeSpectrum1024(const float* samples, float* magnitudes)
         magnitudes[i] = std::hypot(p.output[i][0], p.output[i][1]) * scale;
 }
 
+void ComputeSpectrumAround(const std::vector<float>& sound, int64_t centre, float* magnitudes)
+{
+    const int64_t first = centre - fftSize / 2;
+    const int64_t size = static_cast<int64_t>(sound.size());
+    float window[fftSize];
+    for (int i = 0; i < fftSize; ++i)
+    {
+        const int64_t at = first + i;
+        window[i] = (at >= 0 && at < size) ? sound[static_cast<size_t>(at)] : 0.0f;
+    }
+    ComputeSpectrum1024(window, magnitudes);
+}
+
 } // namespace QuillonGL

@@ -2,15 +2,30 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstring>
 
 namespace QuillonGL
 {
 
-bool DecodeWavMono(const char* path, std::vector<float>& samples)
+namespace
+{
+
+constexpr int outputRate = 44100;
+// WAV files are written at 8 to 384 kHz; any other rate is a corrupt header, and a very low one would turn
+// a few bytes into hours of resampled sound.
+constexpr int lowestRate = 8000;
+constexpr int highestRate = 384000;
+// The show's music lasts 206 s: a file declaring more than an hour is refused before it fills memory.
+constexpr double longestSeconds = 3600.0;
+
+// Decodes from `source`, which it closes.
+bool DecodeFrom(SDL_RWops* source, std::vector<float>& samples)
 {
     samples.clear();
-    if (path == nullptr)
+    if (source == nullptr)
         return false;
 
     // A truncated file must be refused, not played up to where it breaks off.
@@ -19,15 +34,21 @@ bool DecodeWavMono(const char* path, std::vector<float>& samples)
     SDL_AudioSpec format;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(path, &format, &data, &length) == nullptr)
+    if (SDL_LoadWAV_RW(source, 1, &format, &data, &length) == nullptr)
         return false;
 
     const int channels = format.channels;
-    bool ok = channels >= 1 && channels <= 8;
+    const int frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * channels;
+    bool ok = channels >= 1 && channels <= 8 && frameBytes > 0 && format.freq >= lowestRate &&
+              format.freq <= highestRate &&
+              static_cast<double>(length / frameBytes) / format.freq <= longestSeconds;
     SDL_AudioCVT cvt = {};
     if (ok)
         ok = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS,
-                               format.channels, 44100) >= 0;
+                               format.channels, outputRate) >= 0;
+    // The conversion counts its buffer in ints.
+    if (ok)
+        ok = static_cast<size_t>(length) * cvt.len_mult <= static_cast<size_t>(INT_MAX);
     if (ok)
     {
         cvt.len = static_cast<int>(length);
@@ -54,10 +75,30 @@ bool DecodeWavMono(const char* path, std::vector<float>& samples)
         float sum = 0.0f;
         for (int c = 0; c < channels; ++c)
             sum += converted[i * channels + c];
-        samples[i] = sum / channels;
+        // Float files may hold any value, NaN included, and the resampler overshoots on full-scale
+        // edges; the spectrum and the mixer count on -1..1, so anything else is clipped and a value
+        // that is not a number is silence.
+        const float mixed = sum / channels;
+        samples[i] = std::isfinite(mixed) ? std::clamp(mixed, -1.0f, 1.0f) : 0.0f;
     }
     SDL_free(cvt.buf);
     return !samples.empty();
+}
+
+} // namespace
+
+bool DecodeWavMono(const char* path, std::vector<float>& samples)
+{
+    samples.clear();
+    return path != nullptr && DecodeFrom(SDL_RWFromFile(path, "rb"), samples);
+}
+
+bool DecodeWavMono(const void* bytes, size_t size, std::vector<float>& samples)
+{
+    samples.clear();
+    if (bytes == nullptr || size > static_cast<size_t>(INT_MAX))
+        return false;
+    return DecodeFrom(SDL_RWFromConstMem(bytes, static_cast<int>(size)), samples);
 }
 
 } // namespace QuillonGL

@@ -295,24 +295,23 @@ void FallingScene::CaptureEnvironment()
 {
     // The rings and tunnel as the camera sees them, through a wide lens, into every face of the cube map
     // the sphere mirrors. Each face gets the same view: the sphere only needs something of its
-    // surroundings moving in its reflection, not a true panorama.
+    // surroundings moving in its reflection, not a true panorama. So one face is drawn and the other five
+    // are copies of it, the same texels as drawing each would give at a sixth of the cost.
     glViewport(0, 0, envMap.width, envMap.height);
     glBindFramebuffer(GL_FRAMEBUFFER, envMap.fbo);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X,
+                           envMap.cubeTexture, 0);
     const glm::mat4 keptView = camera.view;
-    for (int face = 0; face < 6; ++face)
-    {
-        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                               GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, envMap.cubeTexture, 0);
-        camera.projection = CaptureProjection();
-        camera.Update(0.0f);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClearDepth(1.0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        DrawRings();
-        DrawTunnel();
-    }
+    camera.projection = CaptureProjection();
+    camera.Update(0.0f);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawRings();
+    DrawTunnel();
+    for (int face = 1; face < 6; ++face)
+        glCopyImageSubData(envMap.cubeTexture, GL_TEXTURE_CUBE_MAP, 0, 0, 0, 0, envMap.cubeTexture,
+                           GL_TEXTURE_CUBE_MAP, 0, 0, 0, face, envMap.width, envMap.height, 1);
 
     UpdateProjection(camera.projection);
     camera.view = keptView;

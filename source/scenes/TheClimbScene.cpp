@@ -65,6 +65,23 @@ bool TheClimbScene::IsBranchVisible(const glm::vec3& branch) const
     return branch.y > camera.position.y - 5.0f;
 }
 
+Frustum TheClimbScene::ViewFrustum() const
+{
+    return Frustum(camera.projection * camera.view);
+}
+
+bool TheClimbScene::IsBranchDrawn(size_t i, const Frustum& frustum) const
+{
+    return IsBranchVisible(branches[i]) &&
+           (!skipOutOfView ||
+            frustum.MayTouch(branchModel.bounds, BranchModel(branches[i], branchScales[i])));
+}
+
+bool TheClimbScene::IsRingDrawn(const glm::vec3& ring, const Frustum& frustum) const
+{
+    return !skipOutOfView || frustum.MayTouch(ringModel.bounds, RingModel(ring));
+}
+
 void TheClimbScene::PlaceRings()
 {
     rings.clear();
@@ -243,6 +260,18 @@ void TheClimbScene::Update(float dt)
     }
 }
 
+void TheClimbScene::UseModelProgram(const Shader& program, bool lit)
+{
+    glUseProgram(program.ID);
+    SetUniform(program.ID, "view", camera.view);
+    SetUniform(program.ID, "projection", camera.projection);
+    if (lit)
+    {
+        SetUniform(program.ID, "lightPos", lightPosition);
+        SetUniform(program.ID, "viewPos", camera.position);
+    }
+}
+
 void TheClimbScene::DrawGeometry(const Shader& program, bool depthMode)
 {
     SetUniform(program.ID, "model", glm::mat4(1.0f));
@@ -250,51 +279,33 @@ void TheClimbScene::DrawGeometry(const Shader& program, bool depthMode)
     glDrawArrays(tube.drawMode, 0, static_cast<GLsizei>(tube.vertices.size()));
     glBindVertexArray(0);
 
-    if (depthMode)
-    {
-        SetUniform(program.ID, "view", camera.view);
-        SetUniform(program.ID, "projection", camera.projection);
-        for (size_t i = 0; i < branches.size(); ++i)
-        {
-            if (!IsBranchVisible(branches[i]))
-                continue;
-            SetUniform(program.ID, "model", BranchModel(branches[i], branchScales[i]));
-            branchModel.Draw(program, true);
-        }
-        for (const glm::vec3& ring : rings)
-        {
-            SetUniform(program.ID, "view", camera.view);
-            SetUniform(program.ID, "projection", camera.projection);
-            SetUniform(program.ID, "model", RingModel(ring));
-            ringModel.Draw(program, true);
-        }
-        return;
-    }
+    // Late in the climb most branches lie below the view and most rings beyond the far plane; they would
+    // make no pixel, yet every vertex of them would still be shaded.
+    const Frustum frustum = ViewFrustum();
+    const Shader& branchProgram = depthMode ? program : cherryShader;
+    const Shader& ringProgram = depthMode ? program : ringShader;
 
-    glUseProgram(cherryShader.ID);
-    SetUniform(cherryShader.ID, "view", camera.view);
-    SetUniform(cherryShader.ID, "projection", camera.projection);
+    UseModelProgram(branchProgram, !depthMode);
     for (size_t i = 0; i < branches.size(); ++i)
     {
-        if (!IsBranchVisible(branches[i]))
+        if (!IsBranchDrawn(i, frustum))
             continue;
-        SetUniform(cherryShader.ID, "model", BranchModel(branches[i], branchScales[i]));
-        SetUniform(cherryShader.ID, "lightPos", lightPosition);
-        SetUniform(cherryShader.ID, "viewPos", camera.position);
-        BindTexture2D(0, cherryTexture.id);
-        branchModel.Draw(cherryShader, true);
+        SetUniform(branchProgram.ID, "model", BranchModel(branches[i], branchScales[i]));
+        // The model's own textures are unbound after each draw, so the bark goes back on every time.
+        if (!depthMode)
+            BindTexture2D(0, cherryTexture.id);
+        branchModel.Draw(branchProgram, true);
     }
 
+    UseModelProgram(ringProgram, !depthMode);
     for (const glm::vec3& ring : rings)
     {
-        glUseProgram(ringShader.ID);
-        SetUniform(ringShader.ID, "view", camera.view);
-        SetUniform(ringShader.ID, "projection", camera.projection);
-        SetUniform(ringShader.ID, "model", RingModel(ring));
-        SetUniform(ringShader.ID, "lightPos", lightPosition);
-        SetUniform(ringShader.ID, "viewPos", camera.position);
-        BindTexture2D(0, backdropTexture.id);
-        ringModel.Draw(ringShader, true);
+        if (!IsRingDrawn(ring, frustum))
+            continue;
+        SetUniform(ringProgram.ID, "model", RingModel(ring));
+        if (!depthMode)
+            BindTexture2D(0, backdropTexture.id);
+        ringModel.Draw(ringProgram, true);
     }
 }
 

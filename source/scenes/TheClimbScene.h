@@ -2,6 +2,7 @@
 
 #include "core/Camera.h"
 #include "core/Framebuffer.h"
+#include "core/Frustum.h"
 #include "core/Model.h"
 #include "core/PerlinNoise.h"
 #include "core/SOILTexture.h"
@@ -44,7 +45,14 @@ public:
     static glm::mat4 RingModel(const glm::vec3& ring);
     // Branches far below the camera are out of sight and skipped.
     bool IsBranchVisible(const glm::vec3& branch) const;
+    // The camera's clip volume as last updated; what lies wholly outside it is not drawn at all.
+    Frustum ViewFrustum() const;
+    // Whether branch i and a ring are drawn in a frame seen through `frustum`.
+    bool IsBranchDrawn(size_t i, const Frustum& frustum) const;
+    bool IsRingDrawn(const glm::vec3& ring, const Frustum& frustum) const;
 
+    // Off, every branch above the camera and every ring is drawn: the same picture, more slowly.
+    bool skipOutOfView = true;
     float climbHeight = -6.2831855f;
     float ringWrapHeight = 3510.0f;
     float ringFallSpeed = 10.0f;
@@ -97,6 +105,8 @@ private:
     // The tube, then the visible branches and the rings: in `program` alone for the depth pre-pass,
     // in their own programs for the lit picture.
     void DrawGeometry(const Shader& program, bool depthMode);
+    // Makes `program` current with the camera, and the light when `lit`: what every model of a pass shares.
+    void UseModelProgram(const Shader& program, bool lit);
     // Forty rings 90 units apart, the lowest just above the start.
     void PlaceRings();
 };
