@@ -192,7 +192,8 @@ void DemoOne::SkipTo(double time)
     OpenMusic();
     AudioChannelPlay(music->channel, false);
     AudioChannelSetPosition(music->channel, clock.MusicTime(clock.ShowTime(frame)));
-    glfwSetTime(clock.ShowTime(frame));
+    resumeTime = clock.ShowTime(frame);
+    glfwSetTime(resumeTime);
 }
 
 Scene* DemoOne::SceneToUpdate(double time) const
@@ -214,6 +215,14 @@ Scene* DemoOne::SceneToRender(double time) const
 
 void DemoOne::Update(double time)
 {
+    // Reopening the audio after a late start takes a moment no viewer saw: the first live frame is the
+    // start's own, and the clock runs on from there.
+    if (resumeTime >= 0.0)
+    {
+        time = resumeTime;
+        glfwSetTime(time);
+        resumeTime = -1.0;
+    }
     // The GLFW clock is held at zero for ten frames after the music starts, so a slow start-up does not
     // eat into the time line. When it is let go the music is put at its fixed lead over the clock, so
     // however long loading and the first frames took, the pictures meet the music where it was written.

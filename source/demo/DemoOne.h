@@ -73,6 +73,8 @@ private:
 
     bool loaded = false;
     bool startupReported = false;
+    // After a late start, the show time the first live frame is held to; negative once it has been.
+    double resumeTime = -1.0;
     // The scene drawn last, so a cut is seen.
     const Scene* lastRendered = nullptr;
 };

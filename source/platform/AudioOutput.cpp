@@ -168,6 +168,15 @@ std::string PathFromWide(const wchar_t* name)
     return out;
 }
 
+// Closing the audio subsystem alone leaves SDL's own start-up state behind (its session-bus connection
+// among it); only a full quit releases that, and nothing else here uses SDL.
+void StopSdlAudio()
+{
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
+}
+
 } // namespace
 
 bool AudioUseOfflineClock(bool offline)
@@ -194,7 +203,10 @@ bool AudioInit(int device, uint32_t frequency, uint32_t)
         return true;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    {
+        StopSdlAudio();
         return false;
+    }
     SDL_AudioSpec want = {};
     want.freq = static_cast<int>(frequency);
     want.format = AUDIO_F32SYS;
@@ -206,7 +218,7 @@ bool AudioInit(int device, uint32_t frequency, uint32_t)
     state.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (state.device == 0)
     {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        StopSdlAudio();
         return false;
     }
     state.deviceChannels = have.channels;
@@ -318,7 +330,7 @@ bool AudioFree()
         SDL_CloseAudioDevice(state.device);
     state.device = 0;
     if (state.subsystemStarted)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        StopSdlAudio();
     state.subsystemStarted = false;
     state.samples.clear();
     state.initialised = false;

@@ -9,7 +9,6 @@
 #include "common/Noise.h"
 
 #include <cmath>
-#include <cstdio>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace QuillonGL::AssetGen
@@ -526,12 +525,9 @@ std::vector<std::string> Models::Generate(const std::string& dataDir)
     write("s.qvx", Shapes::UvSphere(1.0f, 64, 32));
     // Shell and fragments: drawn textured in the same programs; no picture either.
     write("sh.obj", Shell());
+    const char* fragments[] = {"s1.obj", "s2.obj", "s3.obj", "s4.obj", "s5.obj"};
     for (int k = 0; k < 5; ++k)
-    {
-        char name[16];
-        std::snprintf(name, sizeof name, "s%d.obj", k + 1);
-        write(name, Fragment(k));
-    }
+        write(fragments[k], Fragment(k));
 
     // Rings and tunnel: every scene binds its own picture on unit 0 before drawing them; none named.
     // The intro's ring frames the sphere face on when it rises, and lies edge-on at the camera's height
