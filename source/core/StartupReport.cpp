@@ -54,6 +54,11 @@ Part& CurrentPart()
     return record.inPart ? record.parts.back() : record.unnamed;
 }
 
+double MiB(std::uint64_t bytes)
+{
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
 // Resident set size now, from the kernel's own count; 0 where it cannot be read.
 double ResidentMiB()
 {
@@ -65,12 +70,7 @@ double ResidentMiB()
             resident = 0;
         std::fclose(statm);
     }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-double MiB(std::uint64_t bytes)
-{
-    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+    return MiB(static_cast<std::uint64_t>(resident) * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE)));
 }
 
 double Seconds(Clock::duration d)
