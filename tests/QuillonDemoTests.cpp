@@ -316,6 +316,38 @@ TEST(QuillonDemoFailure, NoCoreContextOfTheRightVersionReportsFailedToOpenWindow
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
 }
 
+// The private screen the tests run on when there is no display: every test is its own process, so clients
+// come and go all the time. A server that resets whenever its last client leaves refuses the connections
+// that arrive during the reset, and a test then fails to open its window. The check runs inside a fresh
+// private screen, where this process is the only client and every close would start a reset.
+TEST(TestDisplay, APrivateScreenAcceptsEveryConnectionWhileClientsComeAndGo)
+{
+    if (std::getenv("EMBERFALL_INSIDE_PRIVATE_SCREEN") != nullptr)
+    {
+        int refused = 0;
+        for (int i = 0; i < 300; ++i)
+        {
+            Display* display = XOpenDisplay(nullptr);
+            if (display == nullptr)
+            {
+                ++refused;
+                continue;
+            }
+            XSync(display, False);
+            XCloseDisplay(display);
+        }
+        EXPECT_EQ(refused, 0) << "of 300 connections in a row";
+        return;
+    }
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string script = std::string(EMBERFALL_SOURCE_DIR) + "/scripts/with-display";
+    const int code = Testing::RunCommand(
+        "env -u DISPLAY EMBERFALL_INSIDE_PRIVATE_SCREEN=1 bash " + Testing::ShellQuote(script) + " " +
+        Testing::ShellQuote(self) +
+        " --gtest_filter=TestDisplay.APrivateScreenAcceptsEveryConnectionWhileClientsComeAndGo");
+    EXPECT_EQ(code, 0);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Finding data/
 
