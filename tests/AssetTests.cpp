@@ -185,7 +185,7 @@ struct ModelCase
     const char* file;
     size_t minVertices;
     float minExtent, maxExtent; // largest side of the bounding box
-    bool closed;                // every edge shared by exactly two triangles
+    bool closed;                // every edge shared by exactly two triangles, which wind outward
 };
 
 // Counts triangle edges by position (the importer gives every face corner its own vertex).
@@ -216,6 +216,20 @@ bool IsClosed(const aiMesh* mesh)
     return !edges.empty() &&
            std::all_of(edges.begin(), edges.end(), [](const auto& e) { return e.second % 2 == 0; });
 }
+
+// Six times the enclosed volume: positive when the triangles wind counter-clockwise seen from outside.
+double SignedVolume(const aiMesh* mesh)
+{
+    double volume = 0.0;
+    for (unsigned f = 0; f < mesh->mNumFaces; ++f)
+    {
+        const unsigned* index = mesh->mFaces[f].mIndices;
+        const aiVector3D &a = mesh->mVertices[index[0]], &b = mesh->mVertices[index[1]],
+                         &c = mesh->mVertices[index[2]];
+        volume += static_cast<double>(a * (b ^ c));
+    }
+    return volume;
+}
 } // namespace
 
 TEST(AssetModels, ImportWithTheShowsFlagsIntoSaneShapes)
@@ -228,9 +242,9 @@ TEST(AssetModels, ImportWithTheShowsFlagsIntoSaneShapes)
         {"s3.obj", 300, 0.3f, 2.0f, true},
         {"s4.obj", 300, 0.3f, 2.0f, true},
         {"s5.obj", 300, 0.3f, 2.0f, true},
-        {"ring.obj", 1000, 5.8f, 7.0f, false},
-        {"ring2.obj", 1000, 5.8f, 7.0f, false},
-        {"ring2Glow.obj", 1000, 5.5f, 6.0f, false}, // a strip inside the ring
+        {"ring.obj", 1000, 5.8f, 7.0f, true},
+        {"ring2.obj", 1000, 5.8f, 7.0f, true},     // drawn with its far side culled
+        {"ring2Glow.obj", 1000, 5.5f, 6.0f, true}, // a thin band inside the ring
         {"tunnel.obj", 1000, 100.0f, 200.0f, false},
         {"halcyon.obj", 1000, 3.0f, 8.0f, true},
         {"hello.obj", 500, 0.8f, 4.0f, true},
@@ -277,6 +291,8 @@ TEST(AssetModels, ImportWithTheShowsFlagsIntoSaneShapes)
             if (c.closed)
             {
                 EXPECT_TRUE(IsClosed(mesh)) << "the surface has holes";
+                // Counter-clockwise seen from outside, so culling back faces leaves the outside intact.
+                EXPECT_GT(SignedVolume(mesh), 0.0) << "the triangles wind inward";
             }
         }
         EXPECT_GE(vertices, c.minVertices);

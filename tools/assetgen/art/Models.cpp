@@ -98,6 +98,10 @@ Mesh Ring(const RingStyle& style)
 {
     auto surface = [style](float u, float v)
     {
+        // Both directions close on themselves. At exactly one turn the section's square roots would turn
+        // sin's rounding error into a visible crack, so a full turn is taken as none.
+        u -= std::floor(u);
+        v -= std::floor(v);
         float theta = u * 2 * pi, phi = v * 2 * pi;
         float c = std::cos(phi), s = std::sin(phi);
         // A rounded rectangle (superellipse) section.
