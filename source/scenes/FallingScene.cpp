@@ -257,7 +257,11 @@ void FallingScene::DrawRings()
         const glm::mat4 model = RingModel(i);
         UseLitProgram(ringShader, model);
         BindTexture2D(0, sphereMapTexture.id);
+        // A ring is a closed solid, so its far side never shows; not handing those triangles to the
+        // rasterizer at all halves the work of forty rings in up to three passes.
+        glEnable(GL_CULL_FACE);
         ringModel.Draw(ringShader, true);
+        glDisable(GL_CULL_FACE);
         UseLitProgram(textShader, model);
         ringGlowModel.Draw(textShader, true);
     }
