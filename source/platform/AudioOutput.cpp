@@ -17,7 +17,6 @@ namespace QuillonGL
 namespace
 {
 
-constexpr int outputRate = 44100;
 constexpr uint32_t sampleHandleBase = 0x10000u;
 constexpr uint32_t channelHandleBase = 0x20000u;
 
@@ -83,8 +82,9 @@ void MixCallback(void*, Uint8* stream, int length)
             continue;
         int64_t start = sample->position.load();
         if (sample->moved.exchange(false))
-            start += static_cast<int64_t>(static_cast<double>(now - sample->callbackCounter.load()) /
-                                          static_cast<double>(SDL_GetPerformanceFrequency()) * outputRate);
+            start +=
+                static_cast<int64_t>(static_cast<double>(now - sample->callbackCounter.load()) /
+                                     static_cast<double>(SDL_GetPerformanceFrequency()) * decodedWavRate);
         const int64_t size = static_cast<int64_t>(sample->samples.size());
         for (int f = 0; f < frames && start + f < size; ++f)
             for (int c = 0; c < channels; ++c)
@@ -111,7 +111,7 @@ Sample* FindSample(uint32_t handle, uint32_t base)
 double AudibleFrame(const Sample& sample)
 {
     if (state.offline)
-        return (sample.offlineAnchorPosition + state.offlineTime - sample.offlineAnchorTime) * outputRate;
+        return (sample.offlineAnchorPosition + state.offlineTime - sample.offlineAnchorTime) * decodedWavRate;
     int64_t position = 0;
     int frames = 0;
     uint64_t counter = 0;
@@ -131,8 +131,8 @@ double AudibleFrame(const Sample& sample)
     const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - counter) /
                            static_cast<double>(SDL_GetPerformanceFrequency());
     if (moved)
-        return static_cast<double>(position) + elapsed * outputRate;
-    return static_cast<double>(start) + std::min(elapsed * outputRate, static_cast<double>(frames));
+        return static_cast<double>(position) + elapsed * decodedWavRate;
+    return static_cast<double>(start) + std::min(elapsed * decodedWavRate, static_cast<double>(frames));
 }
 
 // Wide name to a UTF-8 path with forward slashes.
@@ -288,8 +288,8 @@ bool AudioChannelSetPosition(uint32_t channel, double seconds)
     if (sample == nullptr || !sample->playing.load())
         return false;
     const int64_t size = static_cast<int64_t>(sample->samples.size());
-    const int64_t frame = std::clamp<int64_t>(std::llround(std::max(seconds, 0.0) * outputRate), 0, size);
-    sample->offlineAnchorPosition = static_cast<double>(frame) / outputRate;
+    const int64_t frame = std::clamp<int64_t>(std::llround(std::max(seconds, 0.0) * decodedWavRate), 0, size);
+    sample->offlineAnchorPosition = static_cast<double>(frame) / decodedWavRate;
     sample->offlineAnchorTime = state.offlineTime;
     DeviceLock lock;
     sample->position.store(frame);
@@ -304,7 +304,7 @@ double AudioChannelPosition(uint32_t channel)
     const Sample* sample = FindSample(channel, channelHandleBase);
     if (sample == nullptr)
         return -1.0;
-    return AudibleFrame(*sample) / outputRate;
+    return AudibleFrame(*sample) / decodedWavRate;
 }
 
 bool AudioStop()

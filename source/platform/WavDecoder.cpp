@@ -13,7 +13,6 @@ namespace QuillonGL
 namespace
 {
 
-constexpr int outputRate = 44100;
 // WAV files are written at 8 to 384 kHz; any other rate is a corrupt header, and a very low one would turn
 // a few bytes into hours of resampled sound.
 constexpr int lowestRate = 8000;
@@ -45,7 +44,7 @@ bool DecodeFrom(SDL_RWops* source, std::vector<float>& samples)
     SDL_AudioCVT cvt = {};
     if (ok)
         ok = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS,
-                               format.channels, outputRate) >= 0;
+                               format.channels, decodedWavRate) >= 0;
     // The conversion counts its buffer in ints.
     if (ok)
         ok = static_cast<size_t>(length) * cvt.len_mult <= static_cast<size_t>(INT_MAX);
