@@ -173,6 +173,13 @@ TEST(WavDecoderTest, RefusesMissingTruncatedAndCorruptFiles)
         {"zero-channels", zeroChannels},
         {"noise", noise},
         {"riff-noise", "RIFF\x10\0\0\0WAVE" + noise},
+        // Found by fuzzing: a data chunk of no bytes, which the reader returns as a null pointer.
+        {"empty-data",
+         []
+         {
+             const std::vector<uint8_t> bytes = Testing::ReadFileBytes("tests/fixtures/wav-empty-data.wav");
+             return std::string(bytes.begin(), bytes.end());
+         }()},
     };
     for (const Case& c : cases)
     {

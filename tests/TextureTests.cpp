@@ -277,21 +277,41 @@ TEST(ImageFileTest, OnlyPngAndJpegAreDecoded)
         overfullTable.push_back(i == 14 ? 2 : i == 15 ? 255 : 0);
     overfullTable.resize(overfullTable.size() + 257, 0);
     overfullTable.insert(overfullTable.end(), jpeg.begin() + 2, jpeg.end());
+    // The good JPEG with its first component's scan asking for AC table 2, which no segment defines: the
+    // library decoded it from whatever its table memory held, on any heap.
+    static const uint8_t sosMarker[] = {0xff, 0xda};
+    Bytes undefinedTable = jpeg;
+    const auto scan =
+        std::search(undefinedTable.begin(), undefinedTable.end(), std::begin(sosMarker), std::end(sosMarker));
+    ASSERT_LT(scan + 6, undefinedTable.end());
+    scan[6] = 0x02;
     struct Case
     {
         const char* name;
         Bytes bytes;
         bool decodes;
+        int side = 2;
+        int red = 40; // of the first texel
     };
     const Case cases[] = {
         {"png", png, true},
         {"jpeg", jpeg, true},
+        // A progressive file: each scan reads only the DC or the AC tables, defined just before it.
+        {"jpeg-progressive", Testing::ReadFileBytes("tests/fixtures/progressive.jpg"), true, 16, 0},
         {"pnm-16bit-cut",
          {0x50, 0x35, 0x0a, 0x36, 0x20, 0x34, 0x0a, 0x37, 0x35, 0x35, 0x0a, 0x37,
           0x90, 0xb7, 0xb7, 0x90, 0x37, 0x41, 0xb7, 0xea, 0xea, 0xb7, 0x41, 0x40,
           0xb5, 0xe8, 0xe8, 0xb5, 0x40, 0x31, 0x8a, 0xb1, 0xb1, 0x8a, 0x31},
          false},
         {"jpeg-table-over-256-codes", overfullTable, false},
+        {"jpeg-scan-names-undefined-table", undefinedTable, false},
+        // Found by fuzzing, the same fault: a baseline file's third component asks for AC table 2, a
+        // progressive file's DC scan for DC table 3. They reached the undefined tables only on a heap as
+        // the fuzzer's earlier inputs had left it, and then read 16 MB away.
+        {"jpeg-fuzz-undefined-ac-table", Testing::ReadFileBytes("tests/fixtures/picture-huffman-read.jpg"),
+         false},
+        {"jpeg-fuzz-progressive-undefined-dc-table",
+         Testing::ReadFileBytes("tests/fixtures/picture-huffman-read-2.jpg"), false},
         {"pnm", text("P5\n2 2\n255\n\x01\x02\x03\x04"), false},
         {"bmp", written(stbi_write_bmp_to_func), false},
         {"tga", written(stbi_write_tga_to_func), false},
@@ -325,9 +345,9 @@ TEST(ImageFileTest, OnlyPngAndJpegAreDecoded)
                 }
                 ASSERT_NE(image->pixels, nullptr);
                 EXPECT_EQ(out, "");
-                EXPECT_EQ(image->width, 2);
-                EXPECT_EQ(image->height, 2);
-                EXPECT_NEAR(image->pixels[0], 40, 2);
+                EXPECT_EQ(image->width, c.side);
+                EXPECT_EQ(image->height, c.side);
+                EXPECT_NEAR(image->pixels[0], c.red, 2);
                 if (channels == 4)
                 {
                     EXPECT_EQ(image->pixels[3], 255);

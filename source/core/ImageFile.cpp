@@ -16,15 +16,47 @@ namespace QuillonGL
 namespace
 {
 
-// The decoding library trusts the sixteen code counts of a JPEG Huffman table: counts adding up to more
-// than the 256 codes a table holds make it write past the table. This walks the segments as the library
-// reads them (any marker it could reach is visited: bytes between segments are skipped, and each scan's
-// coded data runs to the next marker other than a restart) and refuses a file with such a table.
+// Past the end of its buffer the library reads zeros.
+unsigned ByteAt(const unsigned char* bytes, size_t size, size_t i)
+{
+    return i < size ? bytes[i] : 0u;
+}
+
+// Whether every table the scan whose header starts at `at` (its length) will decode with was defined. A
+// sequential scan reads each component's DC and AC tables; a progressive one reads the DC table in a first
+// DC scan (spectral start 0, no earlier bits) and the AC table in an AC scan (spectral start above 0).
+bool ScanTablesDefined(const unsigned char* bytes, size_t size, size_t at, bool progressive,
+                       const bool (&defined)[2][16])
+{
+    const auto byteAt = [&](size_t i) { return ByteAt(bytes, size, i); };
+    const unsigned components = byteAt(at + 2);
+    const size_t after = at + 3 + 2 * size_t(components);
+    const unsigned spectralStart = byteAt(after);
+    const unsigned earlierBits = byteAt(after + 2) >> 4;
+    const bool readsDc = !progressive || (spectralStart == 0 && earlierBits == 0);
+    const bool readsAc = !progressive || spectralStart > 0;
+    for (unsigned i = 0; i < components; ++i)
+    {
+        const unsigned tables = byteAt(at + 4 + 2 * size_t(i));
+        if ((readsDc && !defined[0][tables >> 4]) || (readsAc && !defined[1][tables & 15]))
+            return false;
+    }
+    return true;
+}
+
+// The decoding library trusts a JPEG's Huffman tables in two ways. Code counts adding up to more than the
+// 256 codes a table holds make it write past the table. And it keeps its tables in memory it never clears,
+// so a scan that names a table no segment before it defined decodes with whatever the heap held there,
+// which sends its lookups megabytes astray. This walks the segments as the library reads them (any marker
+// it could reach is visited: bytes between segments are skipped, and each scan's coded data runs to the
+// next marker other than a restart) and refuses a file with either fault.
 bool JpegTablesFit(const unsigned char* bytes, size_t size)
 {
-    // Past the end the library reads zeros.
-    const auto byteAt = [&](size_t i) -> unsigned { return i < size ? bytes[i] : 0u; };
+    const auto byteAt = [&](size_t i) { return ByteAt(bytes, size, i); };
     const auto length = [&](size_t i) { return byteAt(i) << 8 | byteAt(i + 1); };
+    // Which tables the segments so far have defined: [class][slot], class 0 for DC and 1 for AC.
+    bool defined[2][16] = {};
+    bool progressive = false;
     size_t at = 2;
     while (at < size)
     {
@@ -48,7 +80,9 @@ bool JpegTablesFit(const unsigned char* bytes, size_t size)
             at += 2;
             while (left > 0)
             {
-                ++at; // table class and slot
+                const unsigned slot = byteAt(at++);
+                if (slot >> 4 <= 1)
+                    defined[slot >> 4][slot & 15] = true;
                 unsigned codes = 0;
                 for (int i = 0; i < 16; ++i)
                     codes += byteAt(at++);
@@ -59,6 +93,10 @@ bool JpegTablesFit(const unsigned char* bytes, size_t size)
             }
             continue;
         }
+        if (marker == 0xc2)
+            progressive = true;
+        if (marker == 0xda && !ScanTablesDefined(bytes, size, at, progressive, defined))
+            return false;
         at += length(at);
         if (marker == 0xda)
             while (at + 1 < size && !(bytes[at] == 0xff && bytes[at + 1] != 0x00 && bytes[at + 1] != 0xff &&

@@ -38,8 +38,9 @@ bool DecodeFrom(SDL_RWops* source, std::vector<float>& samples)
 
     const int channels = format.channels;
     const int frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * channels;
-    bool ok = channels >= 1 && channels <= 8 && frameBytes > 0 && format.freq >= lowestRate &&
-              format.freq <= highestRate &&
+    // An empty data chunk is no music; the reader hands it back as a null pointer, which must not be copied.
+    bool ok = length > 0 && data != nullptr && channels >= 1 && channels <= 8 && frameBytes > 0 &&
+              format.freq >= lowestRate && format.freq <= highestRate &&
               static_cast<double>(length / frameBytes) / format.freq <= longestSeconds;
     SDL_AudioCVT cvt = {};
     if (ok)
