@@ -468,6 +468,90 @@ TEST_F(DemoTimelineTest, TheMusicLeadsTheClockByAFixedLeadFromItsStart)
     }
 }
 
+// The live clock follows the device the music is heard from, driven through the demo's own frame clock
+// and Update with a fake device on the audio layer's offline clock: one that keeps time, one 5 % slow,
+// one that stalls for 2 s, and one lost mid-show. The show's time follows the device (the wall clock from
+// where it stood once the device is lost), never goes backwards, and the beat clock's flags stay on their
+// grid in show time, which is the music's time less the lead.
+TEST_F(DemoTimelineTest, TheShowTakesItsTimeFromTheDeviceThatPlaysTheMusic)
+{
+    const std::string wav = ScratchDir("DemoTimelineDevice") + "/silence.wav";
+    Testing::WriteFileBytes(
+        wav, Testing::WavBytes(1, 16, 1, 44100, Testing::Pcm16(std::vector<int16_t>(size_t(60) * 44100, 0))));
+    constexpr double loading = 3.0; // device time before the first frame
+    constexpr double frame = 1.0 / 60;
+    constexpr double until = 45.0; // wall seconds of show
+    const struct
+    {
+        const char* name;
+        double rate;              // device seconds per wall second
+        double stallAt, stallFor; // wall seconds of show
+        double lostAt;
+    } devices[] = {
+        {"keeps time", 1.0, 0.0, 0.0, -1.0},
+        {"5 % slow", 0.95, 0.0, 0.0, -1.0},
+        {"stalls for 2 s", 1.0, 20.0, 2.0, -1.0},
+        {"lost at 30 s", 1.0, 0.0, 0.0, 30.0},
+    };
+    for (const auto& device : devices)
+    {
+        SCOPED_TRACE(device.name);
+        ASSERT_TRUE(AudioUseOfflineClock(true));
+        ASSERT_TRUE(AudioInit(-1, 44100, 0));
+        AudioSetOfflineDevice(true);
+        Rig rig;
+        rig.demo.music->channel = AudioSampleGetChannel(
+            AudioSampleLoad(std::wstring(wav.begin(), wav.end()).c_str(), 1, AudioSampleMono | AudioWideName),
+            false);
+        ASSERT_TRUE(AudioChannelPlay(rig.demo.music->channel, false));
+        for (int warmUp = 0; warmUp < 10; ++warmUp)
+        {
+            AudioSetOfflineTime(loading + warmUp * frame);
+            rig.demo.Update(rig.demo.FrameTime());
+        }
+        const double clockStart = loading + 9 * frame;
+
+        // Device seconds since the clock started, after `wall` seconds of show.
+        const auto deviceAt = [&](double wall)
+        {
+            const double stalled = std::clamp(wall - device.stallAt, 0.0, device.stallFor);
+            return device.rate * (wall - stalled);
+        };
+        std::vector<double> steps;
+        double previous = 0.0, longest = 0.0, timeAtLoss = -1.0;
+        std::string said;
+        for (double wall = frame; wall < until; wall += frame)
+        {
+            if (device.lostAt >= 0.0 && wall >= device.lostAt && timeAtLoss < 0.0)
+            {
+                AudioSetOfflineDevice(false);
+                timeAtLoss = previous;
+            }
+            AudioSetOfflineTime(clockStart + deviceAt(wall));
+            glfwSetTime(wall);
+            double time = 0.0;
+            said += CaptureStderr([&] { time = rig.demo.FrameTime(); });
+            rig.demo.Update(time);
+            ASSERT_GE(time, previous) << "at " << wall << " s of wall time";
+            const double expected = timeAtLoss < 0.0 ? deviceAt(wall) : timeAtLoss + wall - device.lostAt;
+            ASSERT_NEAR(time, expected, frame + 1e-6) << "at " << wall << " s of wall time";
+            longest = std::max(longest, time - previous);
+            previous = time;
+            if (rig.demo.beatClock->beatFlag)
+                steps.push_back(time);
+            rig.demo.beatClock->beatFlag = rig.demo.beatClock->halfBeatFlag = false;
+        }
+        ExpectOnGrid(steps, 10.4, 1.4, longest, previous);
+        EXPECT_EQ(said, device.lostAt < 0.0 ? ""
+                                            : "the sound device was lost at 30.0 s of the show: it goes on "
+                                              "without sound\n");
+
+        AudioStop();
+        AudioFree();
+        AudioUseOfflineClock(false);
+    }
+}
+
 TEST_F(DemoTimelineTest, LoadPreparesEveryScene_AndTheMusicFeedsTheSpectrum)
 {
     for (bool withMusic : {false, true})

@@ -34,6 +34,11 @@ void QuillonDemo::OnResize(int width, int height)
     settings.windowHeight = height;
 }
 
+double QuillonDemo::FrameTime()
+{
+    return glfwGetTime();
+}
+
 void QuillonDemo::OnDebugMessage(unsigned int, unsigned int, unsigned int, unsigned int, int,
                                  const char* message)
 {
@@ -206,7 +211,7 @@ void QuillonDemo::Run(QuillonDemo* app)
 
     do
     {
-        const double t = glfwGetTime();
+        const double t = FrameTime();
         Update(t);
         Render(t);
         glfwSwapBuffers(window);

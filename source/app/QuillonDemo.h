@@ -48,6 +48,9 @@ public:
     virtual void OnMouseWheel(int offset) { (void)offset; }
     virtual void OnDebugMessage(unsigned int source, unsigned int type, unsigned int id,
                                 unsigned int severity, int length, const char* message);
+    // The time of the frame about to be made, handed to both Update and Render: the GLFW clock here; a
+    // show that follows its music takes it from there.
+    virtual double FrameTime();
 
     bool quitRequested = false;
     bool keys[1024] = {};

@@ -24,6 +24,7 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,13 @@ namespace
 
 // Taken while the program's statics are set up, before main: the start of the start-up figure.
 const std::chrono::steady_clock::time_point launchTime = std::chrono::steady_clock::now();
+
+// Show time of beat step k (0 the first), on the grid the music is written on.
+double StepTime(int k)
+{
+    const BeatClock fresh;
+    return -static_cast<double>(fresh.beatTimer) + (k + 1) * static_cast<double>(fresh.tempo) / 60.0;
+}
 
 bool TimingsWanted()
 {
@@ -193,7 +201,6 @@ void DemoOne::SkipTo(double time)
     AudioChannelPlay(music->channel, false);
     AudioChannelSetPosition(music->channel, clock.MusicTime(clock.ShowTime(frame)));
     resumeTime = clock.ShowTime(frame);
-    glfwSetTime(resumeTime);
 }
 
 Scene* DemoOne::SceneToUpdate(double time) const
@@ -213,16 +220,32 @@ Scene* DemoOne::SceneToRender(double time) const
     return SceneToUpdate(time);
 }
 
-void DemoOne::Update(double time)
+double DemoOne::FrameTime()
 {
     // Reopening the audio after a late start takes a moment no viewer saw: the first live frame is the
     // start's own, and the clock runs on from there.
     if (resumeTime >= 0.0)
     {
-        time = resumeTime;
-        glfwSetTime(time);
+        glfwSetTime(resumeTime);
+        showClock.Reset(resumeTime, resumeTime);
         resumeTime = -1.0;
+        return showClock.time;
     }
+    const double wall = glfwGetTime();
+    if (warmupFrames < 10)
+        return wall;
+    const double heard = music != nullptr ? AudioChannelDevicePosition(music->channel) : -1.0;
+    if (AudioDeviceLost() && !deviceLossReported)
+    {
+        deviceLossReported = true;
+        std::fprintf(stderr, "the sound device was lost at %.1f s of the show: it goes on without sound\n",
+                     showClock.time);
+    }
+    return showClock.Next(wall, heard >= 0.0 ? std::max(heard - MusicStream::showLead, 0.0) : -1.0);
+}
+
+void DemoOne::Update(double time)
+{
     // The GLFW clock is held at zero for ten frames after the music starts, so a slow start-up does not
     // eat into the time line. When it is let go the music is put at its fixed lead over the clock, so
     // however long loading and the first frames took, the pictures meet the music where it was written.
@@ -230,6 +253,7 @@ void DemoOne::Update(double time)
     {
         ++warmupFrames;
         glfwSetTime(0.0);
+        showClock.Reset(0.0, 0.0);
         frameDelta = 0.0f;
         lastFrameTime = 0.0f;
         if (warmupFrames == 10 && music != nullptr)
@@ -242,7 +266,13 @@ void DemoOne::Update(double time)
     }
 
     if (beatClock != nullptr)
+    {
+        const int steps = static_cast<int>(beatClock->beatCount);
         beatClock->Advance(frameDelta);
+        if (static_cast<int>(beatClock->beatCount) != steps && music != nullptr)
+            stepsHeard.push_back(
+                {AudioChannelPosition(music->channel) - MusicStream::showLead - StepTime(steps), frameDelta});
+    }
     if (music != nullptr)
         AudioChannelGetData(music->channel, music->spectrum, AudioDataFFT1024);
 
@@ -257,24 +287,45 @@ void DemoOne::Update(double time)
     if (time > static_cast<double>(sceneEndTimes[6]) && !quitRequested)
     {
         quitRequested = true;
-        ReportDrift();
+        ReportDrift(time);
     }
 }
 
-void DemoOne::ReportDrift() const
+void DemoOne::ReportDrift(double time) const
 {
     if (music == nullptr || !TimingsWanted())
         return;
-    // Both clocks read now, so the figure is what the listener hears against what the show draws.
+    // Read now, so the figure is what the listener hears against what the show draws; against the wall
+    // clock it says how far the device itself fell behind or ran ahead.
     const double audio = AudioChannelPosition(music->channel);
-    const double show = glfwGetTime();
+    const double wall = glfwGetTime();
     if (audio < 0.0)
     {
         std::fprintf(stderr, "music drift: no music playing\n");
         return;
     }
-    std::fprintf(stderr, "music drift at %.3f s: %+.1f ms (music %.4f s, show clock %.4f s + %.2f s lead)\n",
-                 show, 1000.0 * (audio - show - MusicStream::showLead), audio, show, MusicStream::showLead);
+    const double lead = MusicStream::showLead;
+    std::fprintf(
+        stderr,
+        "music drift at %.3f s: %+.1f ms (music %.4f s, show clock %.4f s + %.2f s lead); against the "
+        "wall clock (%.4f s): %+.1f ms\n",
+        time, 1000.0 * (audio - time - lead), audio, time, lead, wall, 1000.0 * (audio - wall - lead));
+    // A step is raised by the first frame at or past its place; against the music heard then it is on time
+    // when it is no later than that frame lasted. Float timers leave a millisecond of slack.
+    if (stepsHeard.empty())
+        return;
+    double earliest = stepsHeard.front().late, latest = earliest;
+    int outside = 0;
+    for (const StepHeard& step : stepsHeard)
+    {
+        earliest = std::min(earliest, step.late);
+        latest = std::max(latest, step.late);
+        outside += step.late < -1e-3 || step.late > step.frame + 1e-3;
+    }
+    std::fprintf(stderr,
+                 "beat steps: %zu, from %+.1f to %+.1f ms after their place in the music as heard; %d not "
+                 "within their frame\n",
+                 stepsHeard.size(), 1000.0 * earliest, 1000.0 * latest, outside);
 }
 
 void DemoOne::Render(double time)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/QuillonDemo.h"
+#include "demo/ShowClock.h"
+
+#include <vector>
 
 namespace QuillonGL
 {
@@ -31,6 +34,9 @@ public:
     void Render(double time) override;
     void OnResize(int width, int height) override;
     void OnKey(int key, int action) override;
+    // The music's audible time once the clock has started (the wall clock without it); the GLFW clock
+    // during the warm-up frames.
+    double FrameTime() override;
 
     // The scene updated at frame time t (null from 206 s on), and the scene drawn at t (the End scene
     // from 182 s on, so the last frame still shows it). Both null before Load.
@@ -68,13 +74,26 @@ private:
     void SkipTo(double time);
     // The scenes in time-line order: Intro, Falling, Tube, Opening, Climb, Ballerina, End.
     void TimeLine(Scene* (&scenes)[7]) const;
-    // With EMBERFALL_TIMINGS=1, prints on standard error how far the music has moved from its lead.
-    void ReportDrift() const;
+    // With EMBERFALL_TIMINGS=1, prints on standard error how far the music has moved from its lead over
+    // the frame at show time `time`, and over the wall clock.
+    void ReportDrift(double time) const;
 
     bool loaded = false;
     bool startupReported = false;
     // After a late start, the show time the first live frame is held to; negative once it has been.
     double resumeTime = -1.0;
+    // The live frames' time, on the GLFW clock as the wall clock.
+    ShowClock showClock;
+    // The output device was seen lost, and said so.
+    bool deviceLossReported = false;
+    // For each beat step seen, how late it came against its place in the music as heard then, and how
+    // long its frame was: the timings report says whether every step fell within its frame.
+    struct StepHeard
+    {
+        double late;
+        double frame;
+    };
+    std::vector<StepHeard> stepsHeard;
     // The scene drawn last, so a cut is seen.
     const Scene* lastRendered = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace QuillonGL
@@ -28,7 +29,10 @@ struct Sample
     bool channelHandedOut = false;
     std::atomic<bool> playing{false};
     std::atomic<bool> started{false};
-    // Frame the latest device callback began with, and when that callback ran.
+    // Frame the latest device callback began with, and when that callback ran. The callback makes the
+    // sequence odd while it writes these three, so the main thread reads them together without taking the
+    // device's lock, which would hold up the next callback whenever the main thread is preempted inside it.
+    std::atomic<uint32_t> sequence{0};
     std::atomic<int64_t> position{0};
     std::atomic<uint64_t> callbackCounter{0};
     std::atomic<int> callbackFrames{0};
@@ -48,6 +52,13 @@ struct AudioState
     SDL_AudioDeviceID device = 0;
     int deviceChannels = 2;
     double offlineTime = 0.0;
+    // Whether the offline clock stands for a device: never set, working, or lost after working.
+    enum class OfflineDevice
+    {
+        none,
+        working,
+        lost
+    } offlineDevice = OfflineDevice::none;
     std::vector<std::unique_ptr<Sample>> samples;
 };
 
@@ -80,6 +91,7 @@ void MixCallback(void*, Uint8* stream, int length)
     {
         if (!sample->playing.load())
             continue;
+        sample->sequence.fetch_add(1);
         int64_t start = sample->position.load();
         if (sample->moved.exchange(false))
             start +=
@@ -92,6 +104,7 @@ void MixCallback(void*, Uint8* stream, int length)
         sample->callbackCounter.store(now);
         sample->callbackFrames.store(frames);
         sample->position.store(start + frames);
+        sample->sequence.fetch_add(1);
         if (start + frames >= size)
             sample->playing.store(false);
     }
@@ -116,14 +129,22 @@ double AudibleFrame(const Sample& sample)
     int frames = 0;
     uint64_t counter = 0;
     bool moved = false;
+    // The three values describe one chunk only when read together: a callback running between the reads
+    // would mix two chunks and could put the position a whole chunk back, so they are read again then.
+    for (;;)
     {
-        // The three values describe one chunk only when read together: a callback running between the
-        // reads would mix two chunks and could put the position a whole chunk back.
-        DeviceLock lock;
+        const uint32_t before = sample.sequence.load();
+        if (before % 2 == 1)
+        {
+            std::this_thread::yield();
+            continue;
+        }
         position = sample.position.load();
         frames = sample.callbackFrames.load();
         counter = sample.callbackCounter.load();
         moved = sample.moved.load();
+        if (sample.sequence.load() == before)
+            break;
     }
     const int64_t start = position - frames;
     if (counter == 0)
@@ -190,6 +211,15 @@ bool AudioUseOfflineClock(bool offline)
 void AudioSetOfflineTime(double seconds)
 {
     state.offlineTime = std::max(seconds, 0.0);
+}
+
+void AudioSetOfflineDevice(bool working)
+{
+    using OfflineDevice = AudioState::OfflineDevice;
+    if (working)
+        state.offlineDevice = OfflineDevice::working;
+    else if (state.offlineDevice == OfflineDevice::working)
+        state.offlineDevice = OfflineDevice::lost;
 }
 
 bool AudioInit(int device, uint32_t frequency, uint32_t)
@@ -307,6 +337,25 @@ double AudioChannelPosition(uint32_t channel)
     return AudibleFrame(*sample) / decodedWavRate;
 }
 
+double AudioChannelDevicePosition(uint32_t channel)
+{
+    const Sample* sample = FindSample(channel, channelHandleBase);
+    const bool device = state.offline ? state.offlineDevice == AudioState::OfflineDevice::working
+                                      : state.device != 0 && !AudioDeviceLost();
+    if (sample == nullptr || !device || !sample->playing.load())
+        return -1.0;
+    const double frame = AudibleFrame(*sample);
+    return frame < static_cast<double>(sample->samples.size()) ? frame / decodedWavRate : -1.0;
+}
+
+bool AudioDeviceLost()
+{
+    if (state.offline)
+        return state.offlineDevice == AudioState::OfflineDevice::lost;
+    // A device that stopped working is disabled: it reads as stopped, where a paused one reads as paused.
+    return state.device != 0 && SDL_GetAudioDeviceStatus(state.device) == SDL_AUDIO_STOPPED;
+}
+
 bool AudioStop()
 {
     if (!state.initialised)
@@ -333,6 +382,7 @@ bool AudioFree()
         StopSdlAudio();
     state.subsystemStarted = false;
     state.samples.clear();
+    state.offlineDevice = AudioState::OfflineDevice::none;
     state.initialised = false;
     return true;
 }

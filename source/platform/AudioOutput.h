@@ -40,6 +40,10 @@ constexpr uint32_t AudioDataFFT1024 = 0x80000002u;
 bool AudioUseOfflineClock(bool offline);
 // The offline clock's time in seconds; negative times count as 0. Only read in offline mode.
 void AudioSetOfflineTime(double seconds);
+// Whether the offline clock stands for a working output device (false until set, and again after AudioFree):
+// while true, AudioChannelDevicePosition follows the offline time as it would a device's, so a test can
+// run a fake device slow, stall it (hold the time) or lose it (set false). Captures leave it false.
+void AudioSetOfflineDevice(bool working);
 
 // Starts the output. `device` must be -1 (the default output); `frequency` is the output rate
 // (44100 for the show; SDL converts if the hardware differs). `flags` is unused and should be 0.
@@ -74,6 +78,14 @@ bool AudioChannelSetPosition(uint32_t channel, double seconds);
 
 // The channel's audible position in seconds from the start of its sample, or -1 for an unknown channel.
 double AudioChannelPosition(uint32_t channel);
+
+// The channel's audible position while a working output device is playing it, the clock a show can
+// follow; -1 when nothing of it is being heard: an unknown channel, one stopped or past its end, no
+// device (the offline clock, unless it stands for one), or a device that was lost.
+double AudioChannelDevicePosition(uint32_t channel);
+
+// True once the opened output device has stopped working (its sound server gone, the device unplugged).
+bool AudioDeviceLost();
 
 // Stops every channel and the output.
 bool AudioStop();
