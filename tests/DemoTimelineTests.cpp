@@ -507,7 +507,7 @@ TEST_F(DemoTimelineTest, TheShowTakesItsTimeFromTheDeviceThatPlaysTheMusic)
         for (int warmUp = 0; warmUp < 10; ++warmUp)
         {
             AudioSetOfflineTime(loading + warmUp * frame);
-            rig.demo.Update(rig.demo.FrameTime());
+            rig.demo.Update(rig.demo.FrameTimeAt(warmUp * frame));
         }
         const double clockStart = loading + 9 * frame;
 
@@ -528,9 +528,8 @@ TEST_F(DemoTimelineTest, TheShowTakesItsTimeFromTheDeviceThatPlaysTheMusic)
                 timeAtLoss = previous;
             }
             AudioSetOfflineTime(clockStart + deviceAt(wall));
-            glfwSetTime(wall);
             double time = 0.0;
-            said += CaptureStderr([&] { time = rig.demo.FrameTime(); });
+            said += CaptureStderr([&] { time = rig.demo.FrameTimeAt(wall); });
             rig.demo.Update(time);
             ASSERT_GE(time, previous) << "at " << wall << " s of wall time";
             const double expected = timeAtLoss < 0.0 ? deviceAt(wall) : timeAtLoss + wall - device.lostAt;

@@ -227,6 +227,11 @@ Scene* DemoOne::SceneToRender(double time) const
 
 double DemoOne::FrameTime()
 {
+    return FrameTimeAt(glfwGetTime());
+}
+
+double DemoOne::FrameTimeAt(double wall)
+{
     // Reopening the audio after a late start takes a moment no viewer saw: the first live frame is the
     // start's own, and the clock runs on from there.
     if (resumeTime >= 0.0)
@@ -236,7 +241,6 @@ double DemoOne::FrameTime()
         resumeTime = -1.0;
         return showClock.time;
     }
-    const double wall = glfwGetTime();
     if (warmupFrames < 10)
         return wall;
     const double heard = music != nullptr ? AudioChannelDevicePosition(music->channel) : -1.0;

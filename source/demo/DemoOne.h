@@ -37,6 +37,8 @@ public:
     // The music's audible time once the clock has started (the wall clock without it); the GLFW clock
     // during the warm-up frames.
     double FrameTime() override;
+    // The same for a frame that begins at GLFW clock reading `wall`.
+    double FrameTimeAt(double wall);
 
     // The scene updated at frame time t (null from 206 s on), and the scene drawn at t (the End scene
     // from 182 s on, so the last frame still shows it). Both null before Load.

@@ -241,7 +241,10 @@ bool AudioInit(int device, uint32_t frequency, uint32_t)
     want.freq = static_cast<int>(frequency);
     want.format = AUDIO_F32SYS;
     want.channels = 2;
-    want.samples = 1024;
+    // The chunk is also what a sound server buffers ahead: 1024 frames (23 ms) ran dry whenever a busy
+    // machine woke this thread late, and each time the music fell behind the wall clock for good (0.5 to
+    // 0.9 % under four busy loops); 2048 (46 ms) kept it within a few milliseconds over the same runs.
+    want.samples = 2048;
     want.callback = MixCallback;
     SDL_AudioSpec have = {};
     // No changes allowed: SDL converts our 44.1 kHz stereo floats to whatever the hardware wants.
