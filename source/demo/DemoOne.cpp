@@ -278,8 +278,10 @@ void DemoOne::Update(double time)
     {
         const float steps = beatClock->beatCount;
         beatClock->Advance(frameDelta);
-        const double heard = music != nullptr ? AudioChannelDevicePosition(music->channel) : -1.0;
-        if (beatClock->beatCount != steps && heard >= 0.0)
+        const double heard = beatClock->beatCount != steps && music != nullptr
+                                 ? AudioChannelDevicePosition(music->channel)
+                                 : -1.0;
+        if (heard >= 0.0)
             stepsHeard.push_back({heard - MusicStream::showLead - StepAtOrBefore(time), frameDelta});
     }
     if (music != nullptr)

@@ -243,8 +243,9 @@ bool AudioInit(int device, uint32_t frequency, uint32_t)
     want.channels = 2;
     // The chunk is also what a sound server buffers ahead: 1024 frames (23 ms) ran dry whenever a busy
     // machine woke this thread late, and each time the music fell behind the wall clock for good (0.5 to
-    // 0.9 % under four busy loops); 2048 (46 ms) kept it within a few milliseconds over the same runs.
-    want.samples = 2048;
+    // 0.9 % under four busy loops); 2048 (46 ms) still did now and then, 4096 (93 ms) kept it within a few
+    // milliseconds over the same runs.
+    want.samples = 4096;
     want.callback = MixCallback;
     SDL_AudioSpec have = {};
     // No changes allowed: SDL converts our 44.1 kHz stereo floats to whatever the hardware wants.
