@@ -33,8 +33,7 @@ void PlaceLikeInit(FallingScene& scene)
     for (int n = 0; n >= -39; --n)
         scene.rings.push_back(glm::vec3(0.0f, 8.0f * static_cast<float>(n) - 10.0f, 0.0f));
     scene.camera = Camera(glm::vec3(0.0f, 0.0f, 8.0f));
-    scene.overlayCamera = Camera(glm::vec3(0.0f));
-    scene.overlayCamera.lookAt = glm::vec3(0.0f, 0.0f, 10.0f);
+    scene.overlayCamera = FixedCamera(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 10.0f));
 }
 
 TEST(FallingSceneUpdate, OnlyTheFifthBeatOnMovesThePhaseThroughOneTwoThreeZeroAndFlashes)

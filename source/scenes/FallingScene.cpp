@@ -95,9 +95,9 @@ void FallingScene::Init(int width, int height, MusicStream* music, BeatClock* be
     camera.lookAt = glm::vec3(0.0f);
     UpdateProjection(camera.projection);
 
-    overlayCamera = Camera(glm::vec3(0.0f));
-    overlayCamera.SetPosition(glm::vec3(0.0f));
-    overlayCamera.lookAt = glm::vec3(0.0f, 0.0f, 10.0f);
+    // Held still: a look-at goal left at the origin would glide onto the eye, and one frame of half a second
+    // or more lands it there, losing the beams for the rest of the scene.
+    overlayCamera = FixedCamera(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 10.0f));
     UpdateProjection(overlayCamera.projection);
 
     // Eight units apart, the top one just below the sphere; the lowest height is where a ring that has
