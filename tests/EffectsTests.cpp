@@ -337,12 +337,46 @@ TEST_F(Effects, BloomAndVignetteLeaveTheStateTheirCallersRelyOn)
     // The chain reads the bloom's picture: dark grey stays dark grey in the middle.
     EXPECT_NEAR(Read(vignette.target.colorTexture).at(W / 2, H / 2).r, 0.3f, 0.01f);
 
-    // A resize of the target does not change what the shader was told at start-up.
-    bloom.target.Resize(160, 90);
-    glm::vec2 size(0.0f);
-    glGetUniformfv(bloom.shader.ID, glGetUniformLocation(bloom.shader.ID, "screenSize"),
-                   glm::value_ptr(size));
-    EXPECT_EQ(size, glm::vec2(W, H));
+    EXPECT_EQ(FirstGLError(), 0u);
+}
+
+// The glow of a bright dot is as wide as it is tall, at the start-up size and after the window (and so the
+// target) has been resized to another shape.
+TEST_F(Effects, BloomGlowStaysRoundAfterAResizeThatChangesTheAspect)
+{
+    Bloom bloom;
+    bloom.Init(W, H);
+    struct Size
+    {
+        int w, h;
+    };
+    for (Size size : {Size{W, H}, Size{H, H}, Size{H, W}})
+    {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        bloom.target.Resize(size.w, size.h);
+        glViewport(0, 0, size.w, size.h);
+        const int cx = size.w / 2, cy = size.h / 2;
+        auto inDot = [&](int x, int y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= 9; };
+        const GLuint dot =
+            MakeTexture(size.w, size.h, [&](int x, int y) { return glm::vec3(inDot(x, y) ? 1.0f : 0.0f); });
+        bloom.Apply(dot);
+        const Picture r = Read(bloom.target.colorTexture);
+        // The glow's spread across and up: its second moments about the dot.
+        double total = 0.0, across = 0.0, up = 0.0;
+        for (int y = 0; y < size.h; ++y)
+            for (int x = 0; x < size.w; ++x)
+                if (!inDot(x, y))
+                {
+                    const double g = r.at(x, y).r;
+                    total += g;
+                    across += g * (x - cx) * (x - cx);
+                    up += g * (y - cy) * (y - cy);
+                }
+        ASSERT_GT(total, 1.0) << "the dot glows";
+        EXPECT_NEAR(across / up, 1.0, 0.15) << "round, not oval";
+        glDeleteTextures(1, &dot);
+    }
+    glViewport(0, 0, W, H);
     EXPECT_EQ(FirstGLError(), 0u);
 }
 
