@@ -263,8 +263,16 @@ void FallingScene::DrawRings()
         ringModel.Draw(ringShader, true);
         glDisable(GL_CULL_FACE);
         UseLitProgram(textShader, model);
+        // The halo glows in the sphere's blue, a little at all times and brightly on each counted beat;
+        // left unset it would be a flat grey band.
+        SetUniform(textShader.ID, "flashColor", HaloGlow());
         ringGlowModel.Draw(textShader, true);
     }
+}
+
+glm::vec3 FallingScene::HaloGlow() const
+{
+    return sphereFlashBase * (0.35f + beatFlash);
 }
 
 void FallingScene::DrawTunnel()
