@@ -10,10 +10,12 @@
 // infinity, even in 1/d, which is what a lens's blur grows with. "Distance" is where the sharp zone begins
 // on that scale: a scene focuses on the near face of its subject, and the zone reaches "Range" further
 // back, so the whole subject is sharp. The blur then grows over one more Range in front of and behind the
-// zone. Pixels where nothing was drawn count as nearest and are fully blurred, which softens the backdrops.
+// zone. Pixels where nothing was drawn count as nearest (u = 0) and come out blurred, which softens the
+// backdrops.
 // What the scenes' values give (distance d from the camera):
 //   Ballerina  Distance 90,  Range 100, Near 1, Far 100:  sharp from d = 10 on (the figures stand at 8 to 11
-//              and are at most a few hundredths blurred); fully blurred nearer than 1.1;
+//              and are at most a few thousandths blurred); only what nearly touches the lens (d < 1.1) is
+//              blurred by 90 % or more;
 //   Climb      Distance 900, Range 300, Near 1, Far 1000: sharp from d = 10 on; the tube's head at 6 to 8 is
 //              2 to 13 % blurred, a blossom at 4 half blurred, anything nearer than 2.5 fully;
 //   End        Distance 975, Range 10,  Near 2, Far 1000: sharp from d = 80 to 133 (the cog cluster),
