@@ -153,8 +153,7 @@ TEST_F(BallerinaSceneTest, ZeroDeltaChangesNoAnimationValueButRebuildsBothViews)
 {
     BallerinaScene scene;
     scene.camera = Camera(glm::vec3(0.0f, 4.0f, 10.0f));
-    scene.overlayCamera = Camera(glm::vec3(0.0f));
-    scene.overlayCamera.lookAt = glm::vec3(0.0f, 0.0f, -1.0f);
+    scene.overlayCamera = FixedCamera(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f));
     RunUntil(scene, 6.0f);
     const BallerinaScene before = scene;
     scene.camera.view = glm::mat4(3.0f);

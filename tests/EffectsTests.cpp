@@ -228,10 +228,11 @@ TEST_F(Effects, DepthOfFieldLeavesUnitsTwoActiveOneAndTwoEmptyAndFramebufferZero
 {
     DepthOfField dof;
     dof.Init(W, H);
-    const GLuint sharp = Solid(glm::vec3(1, 0, 0)), depth = Solid(glm::vec3(0.5f)),
+    // Everything 10 units away, where the climb focuses.
+    const GLuint sharp = Solid(glm::vec3(1, 0, 0)), depth = Solid(glm::vec3(10.0f)),
                  blurred = Solid(glm::vec3(0, 0, 1));
     glEnable(GL_DEPTH_TEST);
-    dof.Apply(sharp, depth, blurred, 500.0f, 100.0f, 1.0f, 1000.0f);
+    dof.Apply(sharp, depth, blurred, 900.0f, 300.0f, 1.0f, 1000.0f);
     EXPECT_EQ(Integer(GL_FRAMEBUFFER_BINDING), 0);
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_EQ(Integer(GL_ACTIVE_TEXTURE), GL_TEXTURE2);
@@ -242,21 +243,59 @@ TEST_F(Effects, DepthOfFieldLeavesUnitsTwoActiveOneAndTwoEmptyAndFramebufferZero
     EXPECT_EQ(FirstGLError(), 0u);
 }
 
-TEST_F(Effects, DepthOfFieldIsSharpAtEachScenesFocusAndBlurredOffIt)
+TEST_F(Effects, DepthOfFieldKeepsEachScenesSubjectSharpAndBlursWhatLiesOffIt)
 {
-    // Two planes drawn with the scenes' own depth program: the left half of the picture at the distance
-    // each scene focuses on, the right half well off it; the top rows are left empty (backdrop).
+    // Planes drawn with the scenes' own depth program, side by side across the picture, each at one distance
+    // from the camera; the top rows are left empty (nothing drawn). Each plane's blur is read as the share
+    // of the blurred picture (blue) in the result.
+    struct Plane
+    {
+        float distance;
+        float minimumBlur, maximumBlur;
+    };
     struct Case
     {
         const char* scene;
         float near, far, distance, range;
-        float focusAt, offAt;
-        float minimumBlurOff;
+        std::vector<Plane> planes;
     };
     const Case cases[] = {
-        {"Ballerina", 1.0f, 100.0f, 90.0f, 100.0f, 9.2f, 1.5f, 0.5f},
-        {"Climb", 1.0f, 1000.0f, 900.0f, 300.0f, 9.9f, 2.0f, 0.99f},
-        {"End", 2.0f, 1000.0f, 975.0f, 10.0f, 74.0f, 30.0f, 0.99f},
+        // The figures stand 8 to 11 units away; only what is nearly on the lens is soft.
+        {"Ballerina",
+         1.0f,
+         100.0f,
+         90.0f,
+         100.0f,
+         {{1.1f, 0.85f, 1.0f},
+          {8.0f, 0.0f, 0.01f},
+          {10.0f, 0.0f, 0.0f},
+          {12.0f, 0.0f, 0.0f},
+          {60.0f, 0.0f, 0.0f}}},
+        // The tube's head 6 to 8 units ahead, blossoms from about 4 on, nothing sharp nearer than 2.
+        {"Climb",
+         1.0f,
+         1000.0f,
+         900.0f,
+         300.0f,
+         {{2.0f, 0.99f, 1.0f},
+          {4.0f, 0.3f, 0.7f},
+          {6.0f, 0.0f, 0.15f},
+          {8.0f, 0.0f, 0.03f},
+          {100.0f, 0.0f, 0.0f}}},
+        // The cog cluster from 80 to 133 units; the pollen at 65 in front of it soft; the lens's near side
+        // and
+        // the far distance blurred.
+        {"End",
+         2.0f,
+         1000.0f,
+         975.0f,
+         10.0f,
+         {{30.0f, 0.99f, 1.0f},
+          {65.0f, 0.45f, 0.8f},
+          {85.0f, 0.0f, 0.0f},
+          {105.0f, 0.0f, 0.0f},
+          {130.0f, 0.0f, 0.0f},
+          {600.0f, 0.99f, 1.0f}}},
     };
     Shader depthProgram("data/Shaders/EndScene/depthBufferShader.vs",
                         "data/Shaders/EndScene/depthBufferShader.fs");
@@ -270,7 +309,8 @@ TEST_F(Effects, DepthOfFieldIsSharpAtEachScenesFocusAndBlurredOffIt)
 
     for (const Case& c : cases)
     {
-        const glm::mat4 projection = glm::perspective(45.0f, float(W) / float(H), c.near, c.far);
+        const glm::mat4 projection =
+            glm::perspective(glm::radians(45.0f), float(W) / float(H), c.near, c.far);
         glBindFramebuffer(GL_FRAMEBUFFER, depthTarget.fbo);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -280,14 +320,17 @@ TEST_F(Effects, DepthOfFieldIsSharpAtEachScenesFocusAndBlurredOffIt)
                            glm::value_ptr(projection));
         glUniformMatrix4fv(glGetUniformLocation(depthProgram.ID, "view"), 1, GL_FALSE,
                            glm::value_ptr(glm::mat4(1)));
-        // Each plane is sized to cover its half of the picture up to 80% of the height.
-        const float tanHalf = std::tan(45.0f / 2.0f);
-        for (auto [distance, side] : {std::pair{c.focusAt, -1.0f}, std::pair{c.offAt, 1.0f}})
+        // Plane i covers the i-th of n columns of the picture, up to 80% of its height.
+        const float tanHalf = std::tan(glm::radians(45.0f) / 2.0f);
+        const int n = static_cast<int>(c.planes.size());
+        for (int i = 0; i < n; ++i)
         {
+            const float distance = c.planes[size_t(i)].distance;
             const float halfHeight = tanHalf * distance, halfWidth = halfHeight * W / H;
-            glm::mat4 model =
-                glm::translate(glm::mat4(1), glm::vec3(side * halfWidth / 2, -0.2f * halfHeight, -distance));
-            model = glm::scale(model, glm::vec3(halfWidth / 2, 0.8f * halfHeight, 1));
+            const float column = 2.0f * halfWidth / float(n);
+            glm::mat4 model = glm::translate(glm::mat4(1), glm::vec3(-halfWidth + column * (float(i) + 0.5f),
+                                                                     -0.2f * halfHeight, -distance));
+            model = glm::scale(model, glm::vec3(column / 2, 0.8f * halfHeight, 1));
             glUniformMatrix4fv(glGetUniformLocation(depthProgram.ID, "model"), 1, GL_FALSE,
                                glm::value_ptr(model));
             glBindVertexArray(plane.vao);
@@ -298,13 +341,15 @@ TEST_F(Effects, DepthOfFieldIsSharpAtEachScenesFocusAndBlurredOffIt)
 
         dof.Apply(sharp, depthTarget.colorTexture, blurred, c.distance, c.range, c.near, c.far);
         const Picture r = Read(dof.target.colorTexture);
-        const glm::vec3 focus = r.at(W / 4, H / 3), off = r.at(3 * W / 4, H / 3),
-                        backdrop = r.at(W / 2, H - 3);
-        EXPECT_GT(focus.r, 0.97f) << c.scene << ": sharp at the focus";
-        EXPECT_LT(focus.b, 0.03f) << c.scene;
-        EXPECT_GT(off.b, c.minimumBlurOff) << c.scene << ": blurred off the focus";
-        EXPECT_NEAR(off.r + off.b, 1.0f, 0.01f) << c.scene << ": a mix, not a darkening";
-        EXPECT_GT(backdrop.b, 0.9f) << c.scene << ": where nothing was drawn the picture is soft";
+        for (int i = 0; i < n; ++i)
+        {
+            const Plane& p = c.planes[size_t(i)];
+            const glm::vec3 seen = r.at(W * (2 * i + 1) / (2 * n), H / 3);
+            EXPECT_GE(seen.b, p.minimumBlur - 0.005f) << c.scene << ", plane at " << p.distance;
+            EXPECT_LE(seen.b, p.maximumBlur + 0.005f) << c.scene << ", plane at " << p.distance;
+            EXPECT_NEAR(seen.r + seen.b, 1.0f, 0.01f) << c.scene << ": a mix, not a darkening";
+        }
+        EXPECT_GT(r.at(W / 2, H - 3).b, 0.95f) << c.scene << ": where nothing was drawn the picture is soft";
     }
     EXPECT_EQ(FirstGLError(), 0u);
 }
@@ -337,12 +382,46 @@ TEST_F(Effects, BloomAndVignetteLeaveTheStateTheirCallersRelyOn)
     // The chain reads the bloom's picture: dark grey stays dark grey in the middle.
     EXPECT_NEAR(Read(vignette.target.colorTexture).at(W / 2, H / 2).r, 0.3f, 0.01f);
 
-    // A resize of the target does not change what the shader was told at start-up.
-    bloom.target.Resize(160, 90);
-    glm::vec2 size(0.0f);
-    glGetUniformfv(bloom.shader.ID, glGetUniformLocation(bloom.shader.ID, "screenSize"),
-                   glm::value_ptr(size));
-    EXPECT_EQ(size, glm::vec2(W, H));
+    EXPECT_EQ(FirstGLError(), 0u);
+}
+
+// The glow of a bright dot is as wide as it is tall, at the start-up size and after the window (and so the
+// target) has been resized to another shape.
+TEST_F(Effects, BloomGlowStaysRoundAfterAResizeThatChangesTheAspect)
+{
+    Bloom bloom;
+    bloom.Init(W, H);
+    struct Size
+    {
+        int w, h;
+    };
+    for (Size size : {Size{W, H}, Size{H, H}, Size{H, W}})
+    {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        bloom.target.Resize(size.w, size.h);
+        glViewport(0, 0, size.w, size.h);
+        const int cx = size.w / 2, cy = size.h / 2;
+        auto inDot = [&](int x, int y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= 9; };
+        const GLuint dot =
+            MakeTexture(size.w, size.h, [&](int x, int y) { return glm::vec3(inDot(x, y) ? 1.0f : 0.0f); });
+        bloom.Apply(dot);
+        const Picture r = Read(bloom.target.colorTexture);
+        // The glow's spread across and up: its second moments about the dot.
+        double total = 0.0, across = 0.0, up = 0.0;
+        for (int y = 0; y < size.h; ++y)
+            for (int x = 0; x < size.w; ++x)
+                if (!inDot(x, y))
+                {
+                    const double g = r.at(x, y).r;
+                    total += g;
+                    across += g * (x - cx) * (x - cx);
+                    up += g * (y - cy) * (y - cy);
+                }
+        ASSERT_GT(total, 1.0) << "the dot glows";
+        EXPECT_NEAR(across / up, 1.0, 0.15) << "round, not oval";
+        glDeleteTextures(1, &dot);
+    }
+    glViewport(0, 0, W, H);
     EXPECT_EQ(FirstGLError(), 0u);
 }
 

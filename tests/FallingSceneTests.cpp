@@ -1,6 +1,8 @@
 #include "scenes/FallingScene.h"
 
+#include "core/SOILTexture.h"
 #include "core/Shader.h"
+#include "core/UnitQuad.h"
 #include "music/BeatClock.h"
 #include "music/MusicStream.h"
 
@@ -10,6 +12,7 @@
 
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <string>
@@ -33,8 +36,7 @@ void PlaceLikeInit(FallingScene& scene)
     for (int n = 0; n >= -39; --n)
         scene.rings.push_back(glm::vec3(0.0f, 8.0f * static_cast<float>(n) - 10.0f, 0.0f));
     scene.camera = Camera(glm::vec3(0.0f, 0.0f, 8.0f));
-    scene.overlayCamera = Camera(glm::vec3(0.0f));
-    scene.overlayCamera.lookAt = glm::vec3(0.0f, 0.0f, 10.0f);
+    scene.overlayCamera = FixedCamera(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 10.0f));
 }
 
 TEST(FallingSceneUpdate, OnlyTheFifthBeatOnMovesThePhaseThroughOneTwoThreeZeroAndFlashes)
@@ -284,6 +286,75 @@ TEST_F(FallingSceneGL, InitLoadsEverythingAndPlacesRingsCamerasAndParticles)
     EXPECT_EQ(scene.depthTarget.internalFormat, static_cast<unsigned int>(GL_RG16F));
     for (const Camera* camera : {&scene.camera, &scene.overlayCamera})
         EXPECT_NEAR(camera->projection[1][1] / camera->projection[0][0], 2.0f, 1e-4f);
+    EXPECT_EQ(FirstGLError(), 0u);
+}
+
+// The rings' halos glow in the sphere's colour between beats and brighter on a counted beat.
+TEST_F(FallingSceneGL, HalosGlowWithTheBeatFlash)
+{
+    MusicStream music;
+    BeatClock beat;
+    FallingScene scene;
+    CaptureStdout([&] { scene.Init(width, height, &music, &beat); });
+    RunUntil(scene, 3.0f);
+    auto render = [&](float flash)
+    {
+        scene.beatFlash = flash;
+        scene.Render();
+        glm::vec3 sent(0.0f);
+        glGetUniformfv(scene.textShader.ID, glGetUniformLocation(scene.textShader.ID, "flashColor"),
+                       &sent[0]);
+        EXPECT_EQ(sent, scene.sphereFlashBase * (0.35f + flash)) << "flash " << flash;
+        // Strongly blue pixels: the halos (the sphere is dark, the rings grey, the sky violet).
+        return Picture::Read().Count(0, 0, width, height,
+                                     [](int r, int, int b) { return b > 80 && b > r + 30; });
+    };
+    const int between = render(0.0f), onBeat = render(1.0f);
+    EXPECT_GT(between, 20) << "a glow between beats";
+    EXPECT_GT(onBeat, between + 20) << "a brighter one on the beat";
+    EXPECT_EQ(FirstGLError(), 0u);
+}
+
+// A beam is light: over the dark sky it stands in, the bar picture through the ui program, blended as the
+// scene blends it, brightens its middle and darkens nothing, so it shows no dark edges.
+TEST_F(FallingSceneGL, BeamsBrightenWhatLiesBehindThemAndDarkenNothing)
+{
+    Shader ui("data/Shaders/ui.vs", "data/Shaders/ui.fs");
+    SOILTexture beam;
+    beam.Load("data/w.jpg", false);
+    UnitQuad quad;
+    quad.Build();
+    glClearColor(0.05f, 0.05f, 0.05f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(ui.ID);
+    const glm::mat4 identity(1.0f);
+    // The bar across the middle half of the picture, from top to bottom.
+    const glm::mat4 model = glm::scale(identity, glm::vec3(0.5f, 1.0f, 1.0f));
+    glUniformMatrix4fv(glGetUniformLocation(ui.ID, "view"), 1, GL_FALSE, &identity[0][0]);
+    glUniformMatrix4fv(glGetUniformLocation(ui.ID, "projection"), 1, GL_FALSE, &identity[0][0]);
+    glUniformMatrix4fv(glGetUniformLocation(ui.ID, "model"), 1, GL_FALSE, &model[0][0]);
+    glUniform1i(glGetUniformLocation(ui.ID, "uiTexture"), 0);
+    glUniform3f(glGetUniformLocation(ui.ID, "setColor"), 0.2f, 0.2f, 0.25f);
+    glUniform1f(glGetUniformLocation(ui.ID, "alpha"), 1.0f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, beam.id);
+    glBindVertexArray(quad.vao);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+
+    const Picture picture = Picture::Read();
+    const int background = 13; // 0.05 of 255, rounded
+    int darker = 0;
+    for (int x = 0; x < width; ++x)
+        darker += picture.At(x, height / 2)[2] < background - 1;
+    EXPECT_EQ(darker, 0) << "no dark edges";
+    EXPECT_GT(picture.At(width / 2, height / 2)[2], background + 40) << "a bright middle";
+    EXPECT_LT(picture.At(width / 2 + width / 5, height / 2)[2], picture.At(width / 2, height / 2)[2])
+        << "fading towards the sides";
     EXPECT_EQ(FirstGLError(), 0u);
 }
 

@@ -213,7 +213,7 @@ TEST_F(IntroSceneGL, ProgramsBuildWithoutAnyReport)
                                  "data/Shaders/Intro/testPo", "data/Shaders/screenQuadShader"});
 }
 
-TEST_F(IntroSceneGL, DepthProgramWritesWindowDepthAndACoverageMark)
+TEST_F(IntroSceneGL, DepthProgramWritesTheDistanceAlongTheViewAndACoverageMark)
 {
     Shader depth("data/Shaders/Intro/depthBufferShader.vs", "data/Shaders/Intro/depthBufferShader.fs");
     Framebuffer target;
@@ -224,14 +224,15 @@ TEST_F(IntroSceneGL, DepthProgramWritesWindowDepthAndACoverageMark)
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glUseProgram(depth.ID);
-    // A quad covering the left half at clip depth 0.5, which the window maps to 0.75.
-    glm::mat4 model(1.0f);
-    model[0][0] = 0.5f;
-    model[3] = glm::vec4(-0.5f, 0.0f, 0.5f, 1.0f);
+    // A quad 7 units ahead of the camera covering the left half of the picture.
+    const float halfHeight = 7.0f * std::tan(glm::radians(22.5f)), halfWidth = halfHeight * width / height;
+    glm::mat4 model = glm::translate(glm::mat4(1.0f), glm::vec3(-halfWidth / 2.0f, 0.0f, -7.0f));
+    model = glm::scale(model, glm::vec3(halfWidth / 2.0f, halfHeight, 1.0f));
     const glm::mat4 identity(1.0f);
+    const glm::mat4 projection = glm::perspective(glm::radians(45.0f), float(width) / height, 1.0f, 100.0f);
     glUniformMatrix4fv(glGetUniformLocation(depth.ID, "model"), 1, GL_FALSE, glm::value_ptr(model));
     glUniformMatrix4fv(glGetUniformLocation(depth.ID, "view"), 1, GL_FALSE, glm::value_ptr(identity));
-    glUniformMatrix4fv(glGetUniformLocation(depth.ID, "projection"), 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix4fv(glGetUniformLocation(depth.ID, "projection"), 1, GL_FALSE, glm::value_ptr(projection));
     UnitQuad quad;
     quad.Build();
     glBindVertexArray(quad.vao);
@@ -242,7 +243,7 @@ TEST_F(IntroSceneGL, DepthProgramWritesWindowDepthAndACoverageMark)
     glReadPixels(width / 4, height / 2, 1, 1, GL_RG, GL_FLOAT, drawn);
     glReadPixels(3 * width / 4, height / 2, 1, 1, GL_RG, GL_FLOAT, empty);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    EXPECT_NEAR(drawn[0], 0.75f, 1e-3f);
+    EXPECT_NEAR(drawn[0], 7.0f, 0.01f);
     EXPECT_EQ(drawn[1], 1.0f);
     EXPECT_EQ(empty[0], 0.0f);
     EXPECT_EQ(empty[1], 0.0f);

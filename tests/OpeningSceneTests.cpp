@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -285,6 +287,78 @@ TEST(OpeningSceneHead, RotationLaysTheFlatSideAcrossThePathAndNeverYieldsNaN)
         EXPECT_NEAR(glm::dot(glm::vec3(r[0]), glm::vec3(r[1])), 0.0f, 1e-5f);
         EXPECT_EQ(r[3], glm::vec4(0, 0, 0, 1));
     }
+}
+
+// The rings read their relief from the ring normal map on unit 1 and mirror the floor picture on unit 0.
+// A stand-in for the ring program, given the sampler units Init gave the real one, colours each ring
+// fragment magenta when its two samplers hold those two pictures at draw time and green otherwise.
+TEST_F(OpeningSceneGL, RingsSampleTheirNormalMapAndTheFloorPictureOnTheirOwnUnits)
+{
+    ASSERT_EQ(loadReport, "");
+    GLint units[2] = {-1, -1};
+    glGetUniformiv(scene->ringShader.ID, glGetUniformLocation(scene->ringShader.ID, "ringDiffuseMap"),
+                   &units[0]);
+    glGetUniformiv(scene->ringShader.ID, glGetUniformLocation(scene->ringShader.ID, "ringNormalMap"),
+                   &units[1]);
+    EXPECT_EQ(units[0], 0);
+    EXPECT_EQ(units[1], 1);
+
+    // The first texel of each picture, as the probe will fetch it.
+    auto firstTexel = [](unsigned int texture)
+    {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        GLint w = 0, h = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+        std::vector<float> texels(size_t(w) * size_t(h) * 4);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, texels.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return glm::vec4(texels[0], texels[1], texels[2], texels[3]);
+    };
+    const glm::vec4 floorTexel = firstTexel(scene->floorTexture.id);
+    const glm::vec4 normalTexel = firstTexel(scene->ringNormalTexture.id);
+    ASSERT_GT(glm::length(floorTexel - normalTexel), 0.05f) << "the two pictures can be told apart";
+
+    const std::filesystem::path probePath = std::filesystem::temp_directory_path() / "ring_sampler_probe.fs";
+    std::ofstream(probePath) << R"(#version 430 core
+out vec4 FragColor;
+uniform sampler2D ringDiffuseMap;
+uniform sampler2D ringNormalMap;
+uniform vec4 floorTexel;
+uniform vec4 normalTexel;
+void main()
+{
+    bool diffuse = distance(texelFetch(ringDiffuseMap, ivec2(0), 0), floorTexel) < 0.01;
+    bool normal = distance(texelFetch(ringNormalMap, ivec2(0), 0), normalTexel) < 0.01;
+    FragColor = diffuse && normal ? vec4(1.0, 0.0, 1.0, 1.0) : vec4(0.0, 1.0, 0.0, 1.0);
+}
+)";
+    Shader probe("data/Shaders/Intro/ring.vs", probePath.string().c_str());
+    std::filesystem::remove(probePath);
+    ASSERT_NE(probe.ID, 0u);
+    glUseProgram(probe.ID);
+    glUniform1i(glGetUniformLocation(probe.ID, "ringDiffuseMap"), units[0]);
+    glUniform1i(glGetUniformLocation(probe.ID, "ringNormalMap"), units[1]);
+    glUniform4fv(glGetUniformLocation(probe.ID, "floorTexel"), 1, &floorTexel[0]);
+    glUniform4fv(glGetUniformLocation(probe.ID, "normalTexel"), 1, &normalTexel[0]);
+    scene->ringShader = probe;
+
+    // One ring at the foot of the scene, where the opening camera looks.
+    scene->Update(frame);
+    scene->rings[0].y = 0.0f;
+    scene->Render();
+    glBindFramebuffer(GL_FRAMEBUFFER, scene->sceneTarget.fbo);
+    const std::vector<uint8_t> picture = ReadPixels(0, 0, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    int right = 0, wrong = 0;
+    for (size_t i = 0; i < picture.size(); i += 4)
+    {
+        right += picture[i] == 255 && picture[i + 1] == 0 && picture[i + 2] == 255;
+        wrong += picture[i] == 0 && picture[i + 1] == 255 && picture[i + 2] == 0;
+    }
+    EXPECT_GT(right, 200) << "the ring is in the picture";
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(FirstGLError(), 0u);
 }
 
 TEST_F(OpeningSceneGL, ResizeRebuildsProjectionAndEveryTarget)

@@ -307,8 +307,11 @@ TEST(ResizeStormTest, AThousandResizesAcrossTheShowLeakNothingAndTheNextFrameRen
         const double end = static_cast<double>(demo.sceneEndTimes[scene]);
         show.AdvanceTo(static_cast<long long>(std::floor((start + 0.5 * (end - start)) * fps)));
         start = end;
-        // One frame first, so whatever a scene makes on its first draw is made before the count.
+        // One frame first, so whatever a scene makes on its first draw is made before the count; and the
+        // picture compared is the second, since a scene's first frame after a jump may still see GL state the
+        // previous scene left (the intro's bars blend as its own title pass left blending a frame earlier).
         CapturedFrame before;
+        show.Render(before);
         show.Render(before);
         ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << sceneNames[scene];
         const LiveObjects live = LiveObjects::Count();

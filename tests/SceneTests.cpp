@@ -1,9 +1,20 @@
 #include "scenes/Scene.h"
 
+#include "music/BeatClock.h"
+#include "music/MusicStream.h"
+#include "scenes/BallerinaScene.h"
+#include "scenes/FallingScene.h"
+#include "scenes/TheEndScene.h"
+#include "support/GLFixture.h"
+#include "support/SceneChecks.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace QuillonGL
 {
@@ -39,6 +50,56 @@ TEST(SceneTest, ProjectionTakesFortyFiveAsRadiansAndKeepsItselfForAnEmptySize)
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         EXPECT_FALSE(Scene::Perspective(size.width, size.height, 1.0f, 100.0f, projection));
         EXPECT_EQ(projection, kept);
+    }
+}
+
+class SceneGL : public Testing::GLTest
+{
+};
+
+// The scenes that draw screen-fixed pictures (backdrops, credits, logos, beams) through an overlay camera:
+// whatever the frame step, the camera keeps its view. A long frame must never carry the look-at point onto
+// the eye, which leaves no view direction (NaN) or a reversed one, and the pictures gone for the scene.
+TEST_F(SceneGL, OverlayCamerasKeepTheirViewAtAnyFrameStep)
+{
+    struct Case
+    {
+        const char* scene;
+        std::function<std::unique_ptr<Scene>()> make;
+        std::function<Camera&(Scene&)> overlay;
+        glm::vec3 lookAt;
+    };
+    const Case cases[] = {
+        {"Falling",
+         [] { return std::make_unique<FallingScene>(); },
+         [](Scene& s) -> Camera& { return static_cast<FallingScene&>(s).overlayCamera; },
+         {0, 0, 10}},
+        {"Ballerina",
+         [] { return std::make_unique<BallerinaScene>(); },
+         [](Scene& s) -> Camera& { return static_cast<BallerinaScene&>(s).overlayCamera; },
+         {0, 0, -1}},
+        {"End",
+         [] { return std::make_unique<TheEndScene>(); },
+         [](Scene& s) -> Camera& { return static_cast<TheEndScene&>(s).overlayCamera; },
+         {0, 0, -1}},
+    };
+    MusicStream music;
+    BeatClock beat;
+    for (const Case& c : cases)
+    {
+        const glm::mat4 expected = glm::lookAt(glm::vec3(0.0f), c.lookAt, glm::vec3(0, 1, 0));
+        for (float step : {Testing::sixtieth, 0.5f, 1.0f})
+        {
+            SCOPED_TRACE(std::string(c.scene) + ", frames of " + std::to_string(step) + " s");
+            std::unique_ptr<Scene> scene = c.make();
+            scene->Init(width, height, &music, &beat);
+            EXPECT_EQ(c.overlay(*scene).view, expected) << "from the start";
+            Testing::RunUntil(*scene, 6.0f, step);
+            const Camera& camera = c.overlay(*scene);
+            EXPECT_EQ(camera.position, glm::vec3(0.0f));
+            EXPECT_EQ(camera.lookAt, c.lookAt);
+            EXPECT_EQ(camera.view, expected);
+        }
     }
 }
 

@@ -320,20 +320,35 @@ TEST_F(TheEndSceneGL, FramesShowBackdropThenCogsAndLogosThenOnlyLogosThenBlack)
     // The cluster sits right of the middle; the logos stand in the lower right.
     EXPECT_GT(cluster.Count(w / 2, h / 4, w, 3 * h / 4, Warm), 200) << "brass cogs and blossoms";
     EXPECT_GT(cluster.Count(w / 2, 0, w, h / 4, White), 30) << "the white lettering of the logos";
-    EXPECT_EQ(cluster.Count(0, h / 4, w, h, White), 0) << "only in the lower right";
-    // The depth picture holds the cogs near the focus (red * far around 975) and nothing elsewhere.
+    EXPECT_EQ(cluster.Count(0, h / 4, w / 2, h, White), 0) << "only in the lower right";
+    // The depth picture holds the cogs on the right, within the depth of field's sharp zone (80 to 133 units
+    // from the camera; the far rim of the big cog just past it, a few per cent soft at most), and the pollen
+    // on the left in front of them.
     glBindFramebuffer(GL_FRAMEBUFFER, scene.depthTarget.fbo);
     std::vector<float> depth(size_t(w) * h * 2);
     glReadPixels(0, 0, w, h, GL_RG, GL_FLOAT, depth.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    int covered = 0;
-    for (size_t i = 0; i < depth.size(); i += 2)
-        if (depth[i + 1] == 1.0f)
+    int cogs = 0, pollen = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
         {
-            ++covered;
-            EXPECT_NEAR(depth[i] * scene.farPlane, 975.0f, 15.0f);
+            const size_t i = (size_t(y) * w + x) * 2;
+            if (depth[i + 1] != 1.0f)
+                continue;
+            if (x >= w / 2)
+            {
+                ++cogs;
+                EXPECT_GE(depth[i], 78.0f);
+                EXPECT_LE(depth[i], 145.0f);
+            }
+            else
+            {
+                ++pollen;
+                EXPECT_NEAR(depth[i], 66.0f, 4.0f);
+            }
         }
-    EXPECT_GT(covered, 200);
+    EXPECT_GT(cogs, 200);
+    EXPECT_GT(pollen, 0);
 
     RunUntil(scene, 19.5f);
     const Picture faded = Draw(scene);

@@ -12,5 +12,10 @@ void main()
     if (alpha <= 0.0)
         discard;
     vec4 texel = texture(uiTexture, TexCoords);
-    FragColor = vec4(setColor * texel.rgb, clamp(texel.a * alpha, 0.0, 1.0));
+    // A picture without alpha of its own (a JPEG: every texel opaque) is light on black, so its brightness
+    // is how much it covers: a bar of light then blends over what lies behind as a glow, not as an opaque
+    // pole with dark edges. Drawn without blending (a backdrop) it looks as before; pictures with their own
+    // alpha keep it.
+    float cover = texel.a < 1.0 ? texel.a : max(max(texel.r, texel.g), texel.b);
+    FragColor = vec4(setColor * texel.rgb, clamp(cover * alpha, 0.0, 1.0));
 }

@@ -51,4 +51,12 @@ void Camera::Update(float dt)
     view = glm::lookAt(position, lookAt, up);
 }
 
+Camera FixedCamera(glm::vec3 eye, glm::vec3 lookAt)
+{
+    Camera camera(eye);
+    camera.lookAt = camera.targetLookAt = lookAt;
+    camera.view = glm::lookAt(eye, lookAt, camera.up);
+    return camera;
+}
+
 } // namespace QuillonGL

@@ -28,4 +28,8 @@ public:
     float moveSpeed;
 };
 
+// A camera that stays where it is put, for pictures fixed to the screen: both goals are where it starts, so
+// no frame step, however long, glides the look-at point onto the eye (which would leave no view direction).
+Camera FixedCamera(glm::vec3 eye, glm::vec3 lookAt);
+
 } // namespace QuillonGL

@@ -22,6 +22,10 @@ void Bloom::Apply(GLuint source)
     glDisable(GL_DEPTH_TEST);
 
     glUseProgram(shader.ID);
+    // The size the pass draws at now, not the one of Init: the glow is squeezed by the picture's aspect to
+    // stay round, and a window resized to another shape would otherwise turn every glow oval.
+    SetUniform(shader.ID, "screenSize",
+               glm::vec2(static_cast<float>(target.width), static_cast<float>(target.height)));
     SetUniform(shader.ID, "colorImage", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source);

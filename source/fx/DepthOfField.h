@@ -10,7 +10,8 @@ namespace QuillonGL
 {
 
 // Mixes a sharp and a blurred picture by each pixel's distance from a focus, read from a depth picture
-// (red channel = window-space depth, see data/Shaders/FX/DoF/dof.fs). The result is target.colorTexture.
+// (red channel = distance along the view axis; the rule is written down in data/Shaders/FX/DoF/dof.fs).
+// The result is target.colorTexture.
 class DepthOfField
 {
 public:

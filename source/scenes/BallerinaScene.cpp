@@ -34,8 +34,9 @@ void BallerinaScene::Init(int width, int height, MusicStream* music, BeatClock* 
     camera.SetPosition(glm::vec3(0.0f, 0.0f, 8.0f));
     UpdateProjection(camera.projection);
 
-    overlayCamera = Camera(glm::vec3(0.0f));
-    overlayCamera.lookAt = glm::vec3(0.0f, 0.0f, -1.0f);
+    // Held still: a look-at goal left at the origin would glide onto the eye, and one frame of half a second
+    // or more lands it there, losing the backdrop and the credits for the rest of the scene.
+    overlayCamera = FixedCamera(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f));
     UpdateProjection(overlayCamera.projection);
 
     reflectionTarget.Init(reflectionSize, reflectionSize);

@@ -95,9 +95,9 @@ void FallingScene::Init(int width, int height, MusicStream* music, BeatClock* be
     camera.lookAt = glm::vec3(0.0f);
     UpdateProjection(camera.projection);
 
-    overlayCamera = Camera(glm::vec3(0.0f));
-    overlayCamera.SetPosition(glm::vec3(0.0f));
-    overlayCamera.lookAt = glm::vec3(0.0f, 0.0f, 10.0f);
+    // Held still: a look-at goal left at the origin would glide onto the eye, and one frame of half a second
+    // or more lands it there, losing the beams for the rest of the scene.
+    overlayCamera = FixedCamera(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 10.0f));
     UpdateProjection(overlayCamera.projection);
 
     // Eight units apart, the top one just below the sphere; the lowest height is where a ring that has
@@ -263,8 +263,16 @@ void FallingScene::DrawRings()
         ringModel.Draw(ringShader, true);
         glDisable(GL_CULL_FACE);
         UseLitProgram(textShader, model);
+        // The halo glows in the sphere's blue, a little at all times and brightly on each counted beat;
+        // left unset it would be a flat grey band.
+        SetUniform(textShader.ID, "flashColor", HaloGlow());
         ringGlowModel.Draw(textShader, true);
     }
+}
+
+glm::vec3 FallingScene::HaloGlow() const
+{
+    return sphereFlashBase * (0.35f + beatFlash);
 }
 
 void FallingScene::DrawTunnel()

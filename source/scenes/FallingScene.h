@@ -43,6 +43,8 @@ public:
     // pair included, so a pair falls below zero (invisible) once the phase has moved on.
     void LightBeamPair();
     void FadeBeams();
+    // The rings' halos' "flashColor": the sphere's colour at a steady low glow plus the beat flash.
+    glm::vec3 HaloGlow() const;
     // The rings and tunnel into all six faces of `envMap`, then the camera, framebuffer 0 and the window's
     // viewport restored.
     void CaptureEnvironment();

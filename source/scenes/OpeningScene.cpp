@@ -80,6 +80,11 @@ void OpeningScene::Init(int width, int height, MusicStream* music, BeatClock* be
     glUseProgram(tubeShader.ID);
     SetUniform(tubeShader.ID, "ringDiffuseMap", 0);
     SetUniform(tubeShader.ID, "ringNormalMap", 1);
+    // The rings' program needs its own two units: left unset, both samplers read unit 0 and the rings take
+    // the floor picture for their relief.
+    glUseProgram(ringShader.ID);
+    SetUniform(ringShader.ID, "ringDiffuseMap", 0);
+    SetUniform(ringShader.ID, "ringNormalMap", 1);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -427,6 +432,7 @@ void OpeningScene::DrawGeometry(const Shader& program, bool depthPass)
         SetUniform(ringShader.ID, "model", RingMatrix(i));
         SetLighting(ringShader.ID);
         BindTexture2D(0, floorTexture.id);
+        BindTexture2D(1, ringNormalTexture.id);
         ringModel.Draw(ringShader, true);
     }
 }

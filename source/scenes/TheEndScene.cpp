@@ -120,11 +120,7 @@ void TheEndScene::Init(int width, int height, MusicStream* music, BeatClock* bea
     camera.lookAt = glm::vec3(0.0f, -24.0f, 0.0f);
     UpdateProjection(camera.projection, 44.8f);
 
-    overlayCamera = Camera(glm::vec3(0.0f));
-    overlayCamera.lookAt = glm::vec3(0.0f, 0.0f, -1.0f);
-    // Its goal too: left at the origin, the look-at point would glide onto the eye, and one long frame (half
-    // a second or more) lands it there, leaving no view direction and no backdrop or logos.
-    overlayCamera.targetLookAt = overlayCamera.lookAt;
+    overlayCamera = FixedCamera(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f));
     UpdateProjection(overlayCamera.projection);
 
     fadeAmount = 0.0f;

@@ -44,11 +44,7 @@ public:
     static const Gear gears[gearCount];
 
     // The camera starts below its goal, looking down and ahead; the overlay looks straight ahead for good.
-    TheEndScene()
-    {
-        camera.lookAt = glm::vec3(0.0f, -24.0f, 0.0f);
-        overlayCamera.lookAt = overlayCamera.targetLookAt = glm::vec3(0.0f, 0.0f, -1.0f);
-    }
+    TheEndScene() { camera.lookAt = glm::vec3(0.0f, -24.0f, 0.0f); }
     ~TheEndScene() override;
     using Scene::Init;
     void Init(int width, int height, MusicStream* music, BeatClock* beat) override;
@@ -73,7 +69,7 @@ public:
     Shader screenShader;
     Shader depthShader;
     Camera camera{glm::vec3(0.0f, -10.0f, 10.0f)};
-    Camera overlayCamera{glm::vec3(0.0f)};
+    Camera overlayCamera = FixedCamera(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f));
     glm::vec3 lightPosition = glm::vec3(-5.0f, 5.0f, 5.0f);
     std::vector<glm::vec3> clusters{glm::vec3(10.0f, -1.0f, -80.0f)};
     glm::vec4 fadeColor = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);

@@ -1,7 +1,8 @@
 #version 430 core
-// Particle depth pass into the depth-of-field's depth target. Writes the shared encoding (red = window
-// depth gl_FragCoord.z, green = 1 for drawn; see FX/DoF/dof.fs) and keeps only the sprite's solid core:
-// texels whose alpha is at or below "cutThreshold" are dropped so the soft fringe stays out of the depth.
+// Particle depth pass into the depth-of-field's depth target. Writes the shared encoding (red = distance
+// along the view axis, 1 / gl_FragCoord.w; green = 1 for drawn; see FX/DoF/dof.fs) and keeps only the
+// sprite's solid core: texels whose alpha is at or below "cutThreshold" are dropped so the soft fringe
+// stays out of the depth.
 out vec4 FragColor;
 in vec2 TexCoords;
 
@@ -14,5 +15,5 @@ void main()
     float a = texture(uiTexture, TexCoords).a * (1.0 - smoothstep(0.75, 1.0, r));
     if (a <= cutThreshold)
         discard;
-    FragColor = vec4(gl_FragCoord.z, 1.0, 0.0, 1.0);
+    FragColor = vec4(1.0 / gl_FragCoord.w, 1.0, 0.0, 1.0);
 }

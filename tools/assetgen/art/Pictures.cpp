@@ -195,14 +195,18 @@ bool TitleText(const std::string& path, int width, int height, const std::functi
     return out.WritePng(path);
 }
 
+// A bar of light: the intro's spectrum bars and the falling scene's beams.
 bool Bar(const std::string& path)
 {
     Image image(64, 256, 3);
     ForEach(image,
             [](int, int, float u, float v, float* p)
             {
+                // A shaft of light: a broad bright core in a soft halo that dies out before the sides, so
+                // where the picture is shown as light (its brightness as its cover) it has no edge.
                 float across = std::fabs(u - 0.5f) * 2.0f;
-                float body = Paint::Smooth(1.0f, 0.55f, across) * 0.7f + Paint::Glow(across, 0.25f) * 0.3f;
+                float body = (Paint::Glow(across, 0.5f) * 0.75f + Paint::Glow(across, 0.9f) * 0.25f) *
+                             Paint::Smooth(1.0f, 0.8f, across);
                 float ends = Paint::Smooth(0.0f, 0.06f, v) * Paint::Smooth(1.0f, 0.94f, v);
                 float shade = 0.85f + 0.15f * std::sin(v * pi);
                 Paint::Set(p, glm::vec3(body * ends * shade));

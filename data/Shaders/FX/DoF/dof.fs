@@ -1,18 +1,25 @@
 #version 430 core
-// Depth of field: mixes the sharp and the blurred picture by how far each pixel lies from the focus.
+// Depth of field: mixes the sharp and the blurred picture by how far each pixel lies from the sharp zone.
 //
-// Depth encoding, shared with every depth program whose target feeds this pass
-// (EndScene/depthBufferShader, Intro/depthBufferShader, Particles/basicDepth):
-//   red   = window-space depth, gl_FragCoord.z (0 at the near plane, 1 at the far plane);
-//   green = 1 where geometry was drawn (not read here).
-// A pixel's depth in focus units is red * Far. It is sharp where that equals "Distance" and fully
-// blurred "Range" units away on either side. For a perspective camera red * Far = Far^2 (d - Near) /
-// ((Far - Near) d) at eye distance d, so the focus sits at d = Near * Far^2 / (Far^2 - Distance (Far - Near)):
-//   Distance 90,  Near 1, Far 100  -> d ~ 9.2  (the figures, about 10 units from the camera);
-//   Distance 900, Near 1, Far 1000 -> d ~ 9.9  (the tube's head, 6 to 8 units ahead);
-//   Distance 975, Near 2, Far 1000 -> d ~ 74   (the pollen at ~70, the cog cluster at 90 and beyond).
-// Pixels left at the cleared value 0 (nothing drawn) count as nearest and end up blurred, which softens
-// the backdrops.
+// Depth encoding, shared by every depth program whose target feeds this pass (EndScene/depthBufferShader,
+// Intro/depthBufferShader, Particles/basicDepth):
+//   red   = the pixel's distance from the camera along its view axis, in scene units (1 / gl_FragCoord.w);
+//   green = 1 where geometry was drawn. Both stay 0 where nothing was drawn.
+//
+// The rule works on a focus scale u = Far * (1 - Near / d) for a distance d: 0 at the near plane, Far at
+// infinity, even in 1/d, which is what a lens's blur grows with. "Distance" is where the sharp zone begins
+// on that scale: a scene focuses on the near face of its subject, and the zone reaches "Range" further
+// back, so the whole subject is sharp. The blur then grows over one more Range in front of and behind the
+// zone. Pixels where nothing was drawn count as nearest (u = 0) and come out blurred, which softens the
+// backdrops.
+// What the scenes' values give (distance d from the camera):
+//   Ballerina  Distance 90,  Range 100, Near 1, Far 100:  sharp from d = 10 on (the figures stand at 8 to 11
+//              and are at most a few thousandths blurred); only what nearly touches the lens (d < 1.1) is
+//              blurred by 90 % or more;
+//   Climb      Distance 900, Range 300, Near 1, Far 1000: sharp from d = 10 on; the tube's head at 6 to 8 is
+//              2 to 13 % blurred, a blossom at 4 half blurred, anything nearer than 2.5 fully;
+//   End        Distance 975, Range 10,  Near 2, Far 1000: sharp from d = 80 to 133 (the cog cluster),
+//              pollen at 65 about 60 % blurred, fully nearer than 57 and beyond 400.
 out vec4 FragColor;
 in vec2 TexCoords;
 
@@ -22,14 +29,17 @@ uniform sampler2D blurImage;
 
 uniform float Distance;
 uniform float Range;
-uniform float Near; // implied by the encoding above; kept so every scene passes the same four values
+uniform float Near;
 uniform float Far;
 
 void main()
 {
-    float depth = texture(depthImage, TexCoords).r * Far;
-    // max() keeps a zero range from dividing by zero: everything off the exact focus is then blurred.
-    float off = abs(depth - Distance) / max(Range, 1e-6);
+    float d = texture(depthImage, TexCoords).r;
+    // Nothing drawn (0) and anything at or inside the near plane sit at the scale's start.
+    float u = Far * (1.0 - Near / max(d, Near));
+    // max() keeps a zero range from dividing by zero: then only the exact focus is sharp.
+    float range = max(Range, 1e-6);
+    float off = max(Distance - u, u - (Distance + Range)) / range;
     // smoothstep keeps the transition free of a visible edge where the blur starts and where it saturates.
     float amount = smoothstep(0.0, 1.0, off);
     vec3 sharp = texture(colorImage, TexCoords).rgb;
