@@ -260,5 +260,93 @@ TEST(PlayStartTest, StartingAtFiftySecondsShowsWhatARunFromTheStartShowsThere)
     EXPECT_LT(same * 4.0, earlier) << "same " << same;
 }
 
+// The show as the shell runs it, pressing the keys of one step after each frame it draws, through the
+// shell's own key callback, and keeping the picture of the frame that follows each step.
+class ScriptedDemo : public DemoOne
+{
+public:
+    explicit ScriptedDemo(std::vector<std::vector<int>> steps) : steps(std::move(steps)) {}
+
+    void Render(double time) override
+    {
+        DemoOne::Render(time);
+        if (step > 0)
+        {
+            CapturedFrame& picture = pictures.emplace_back();
+            picture.ReadBackBuffer(settings.windowWidth, settings.windowHeight);
+            shownAt.push_back(time);
+        }
+        if (step == steps.size())
+        {
+            quitRequested = true;
+            return;
+        }
+        for (int key : steps[step])
+        {
+            KeyCallback(window, key, 0, GLFW_PRESS, 0);
+            KeyCallback(window, key, 0, GLFW_RELEASE, 0);
+        }
+        ++step;
+    }
+
+    std::vector<std::vector<int>> steps;
+    size_t step = 0;
+    std::vector<CapturedFrame> pictures;
+    std::vector<double> shownAt;
+};
+
+// However a seek reaches 50 s (back, from a pause, within a loop, forward), the picture that follows is
+// the capture tool's frame at 50 s: the scenes were brought back to their start and stepped again.
+TEST(PlaySeekTest, EverySeekToFiftySecondsShowsWhatARunFromTheStartShowsThere)
+{
+    constexpr int width = 160, height = 90;
+    const std::vector<int> tenRight(10, GLFW_KEY_RIGHT);
+    const struct
+    {
+        const char* route; // the way the step's picture was reached; null: not a picture of 50 s
+        std::vector<int> keys;
+        double at;
+        bool paused;
+    } steps[] = {
+        {"back from 55 s", {GLFW_KEY_LEFT}, 50.0, false},
+        {nullptr, {GLFW_KEY_SPACE, GLFW_KEY_RIGHT}, 55.0, true},
+        {"back while paused", {GLFW_KEY_LEFT}, 50.0, true},
+        {nullptr, {GLFW_KEY_SPACE, GLFW_KEY_L, GLFW_KEY_RIGHT}, 55.0, false},
+        {"back within a loop", {GLFW_KEY_LEFT}, 50.0, false},
+        {nullptr, {GLFW_KEY_L, GLFW_KEY_HOME}, 0.0, false},
+        {"forward from 0 s", tenRight, 50.0, false},
+    };
+    std::vector<std::vector<int>> keys;
+    for (const auto& step : steps)
+        keys.push_back(step.keys);
+    ScriptedDemo demo(keys);
+    PlayOptions options;
+    options.windowed = true;
+    options.width = width;
+    options.height = height;
+    options.start = 55.0;
+    options.ApplyTo(demo);
+    Testing::CaptureStderr([&] { demo.Run(&demo); });
+    ASSERT_EQ(demo.exitCode, 0);
+    ASSERT_EQ(demo.pictures.size(), std::size(steps));
+
+    const std::vector<CapturedFrame> frames = CaptureAroundFifty(width, height);
+    ASSERT_EQ(frames.size(), 2u);
+    for (size_t i = 0; i < std::size(steps); ++i)
+    {
+        SCOPED_TRACE("step " + std::to_string(i));
+        // A frame after a seek shows the target; the clock has not moved on yet.
+        EXPECT_NEAR(demo.shownAt[i], steps[i].at, 1e-9);
+        if (steps[i].route == nullptr)
+            continue;
+        SCOPED_TRACE(steps[i].route);
+        ASSERT_EQ(demo.pictures[i].rgb.size(), frames[1].rgb.size());
+        const double same = MeanDifference(demo.pictures[i], frames[1]);
+        const double earlier = MeanDifference(demo.pictures[i], frames[0]);
+        EXPECT_LT(same, 0.5) << "frame before " << earlier;
+        EXPECT_LT(same * 4.0, earlier) << "same " << same;
+    }
+}
+
 } // namespace
 } // namespace QuillonGL

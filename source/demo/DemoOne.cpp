@@ -8,6 +8,7 @@
 #include "core/Uniforms.h"
 #include "core/UnitQuad.h"
 #include "demo/CaptureClock.h"
+#include "demo/ShowSnapshot.h"
 #include "music/BeatClock.h"
 #include "music/MusicStream.h"
 #include "platform/AudioOutput.h"
@@ -128,9 +129,6 @@ void DemoOne::Load()
     music = new MusicStream();
     beatClock = new BeatClock();
 
-    // A later start is reached silently first: the frames before it are stepped on the offline clock.
-    if (startTime > 0.0)
-        AudioUseOfflineClock(true);
     {
         const LoadTimer timer(LoadKind::music);
         OpenMusic();
@@ -157,10 +155,12 @@ void DemoOne::Load()
 
     StartupReport::EndPart();
     loaded = true;
+    RememberStart();
 
     AudioChannelPlay(music->channel, false);
+    // A later start is reached silently first, as a seek is.
     if (startTime > 0.0)
-        SkipTo(startTime);
+        SeekTo(startTime);
 }
 
 void DemoOne::OpenMusic()
@@ -185,22 +185,74 @@ void DemoOne::StepOffline(const CaptureClock& clock, long long& runFrame, long l
     }
 }
 
-void DemoOne::SkipTo(double time)
+void DemoOne::RememberStart()
+{
+    if (start == nullptr)
+        start = std::make_unique<ShowSnapshot>();
+    start->Take(*this);
+    resizedSinceStart = false;
+}
+
+void DemoOne::SeekTo(double time)
 {
     // The scenes integrate their state over frame deltas, so they are stepped through every frame a run
     // from the start would have made rather than jumped; what shows is what a viewer would have seen.
     const CaptureClock clock(60.0);
-    const long long frame = clock.FrameAt(time);
+    const long long frame = clock.FrameAt(std::clamp(time, 0.0, static_cast<double>(sceneEndTimes[6])));
+    if (start != nullptr)
+    {
+        start->Restore(*this);
+        if (resizedSinceStart)
+            OnResize(settings.windowWidth, settings.windowHeight);
+    }
+    warmupFrames = 0;
+    frameDelta = 0.0f;
+    lastFrameTime = 0.0f;
+    stepsHeard.clear();
+    // The spectrum of each stepped frame is read where the offline clock puts the music, as the capture
+    // tool reads it; the device meanwhile plays silence.
+    const double deviceTime = AudioOfflineTime();
+    AudioHoldOnOfflineClock(true);
+    AudioSetOfflineTime(0.0);
+    if (music != nullptr)
+        AudioChannelPlay(music->channel, true);
+    const bool wasPaused = paused;
+    paused = false;
     long long runFrame = -1;
     StepOffline(clock, runFrame, clock.RunFrame(frame));
+    paused = wasPaused;
 
-    AudioStop();
-    AudioFree();
-    AudioUseOfflineClock(false);
-    OpenMusic();
-    AudioChannelPlay(music->channel, false);
-    AudioChannelSetPosition(music->channel, clock.MusicTime(clock.ShowTime(frame)));
+    AudioSetOfflineTime(deviceTime);
+    AudioHoldOnOfflineClock(false);
     resumeTime = clock.ShowTime(frame);
+    if (music != nullptr)
+    {
+        AudioChannelPlay(music->channel, false);
+        AudioChannelSetPosition(music->channel, clock.MusicTime(resumeTime));
+        AudioChannelPause(music->channel, paused);
+    }
+    if (looping)
+        loopScene = SceneIndexAt(resumeTime);
+}
+
+void DemoOne::SetPaused(bool pause)
+{
+    paused = pause;
+    if (music != nullptr)
+        AudioChannelPause(music->channel, pause);
+}
+
+int DemoOne::SceneIndexAt(double time) const
+{
+    for (int i = 0; i < 6; ++i)
+        if (time < static_cast<double>(sceneEndTimes[i]))
+            return i;
+    return 6;
+}
+
+double DemoOne::SceneStart(int index) const
+{
+    return index <= 0 ? 0.0 : static_cast<double>(sceneEndTimes[std::min(index, 6) - 1]);
 }
 
 Scene* DemoOne::SceneToUpdate(double time) const
@@ -222,8 +274,27 @@ Scene* DemoOne::SceneToRender(double time) const
 
 double DemoOne::FrameTime()
 {
-    // Reopening the audio after a late start takes a moment no viewer saw: the first live frame is the
-    // start's own, and the clock runs on from there.
+    // Keys only ask for a seek; it is made here, between frames, where the show's state is whole.
+    if (pendingSeek >= 0.0)
+    {
+        const double target = pendingSeek;
+        pendingSeek = -1.0;
+        SeekTo(target);
+    }
+    double time = NextFrameTime();
+    if (looping && warmupFrames >= 10 && time >= static_cast<double>(sceneEndTimes[loopScene]))
+    {
+        SeekTo(SceneStart(loopScene));
+        time = NextFrameTime();
+    }
+    shownTime = time;
+    return time;
+}
+
+double DemoOne::NextFrameTime()
+{
+    // Stepping to a seek's target takes a moment no viewer saw: the first live frame is the target's own,
+    // and the clock runs on from there.
     if (resumeTime >= 0.0)
     {
         glfwSetTime(resumeTime);
@@ -232,6 +303,12 @@ double DemoOne::FrameTime()
         return showClock.time;
     }
     const double wall = glfwGetTime();
+    // Paused, the time holds; the wall clock is followed so that the show resumes from where it stood.
+    if (paused)
+    {
+        showClock.Reset(showClock.time, wall);
+        return showClock.time;
+    }
     if (warmupFrames < 10)
         return wall;
     const double heard = music != nullptr ? AudioChannelDevicePosition(music->channel) : -1.0;
@@ -246,6 +323,9 @@ double DemoOne::FrameTime()
 
 void DemoOne::Update(double time)
 {
+    // A paused show only draws: its scenes, clocks and spectrum stay as they are.
+    if (paused)
+        return;
     // The GLFW clock is held at zero for ten frames after the music starts, so a slow start-up does not
     // eat into the time line. When it is let go the music is put at its fixed lead over the clock, so
     // however long loading and the first frames took, the pictures meet the music where it was written.
@@ -356,6 +436,7 @@ void DemoOne::OnResize(int width, int height)
     if (width <= 0 || height <= 0)
         return;
     QuillonDemo::OnResize(width, height);
+    resizedSinceStart = start != nullptr;
     Scene* scenes[7];
     TimeLine(scenes);
     for (Scene* scene : scenes)
@@ -372,9 +453,54 @@ void DemoOne::OnKey(int key, int action)
         if (key == GLFW_KEY_ESCAPE && window != nullptr)
             glfwSetWindowShouldClose(window, GLFW_TRUE);
         keys[key] = true;
+        SteerByKey(key);
     }
     else if (action == GLFW_RELEASE)
         keys[key] = false;
+}
+
+double DemoOne::SeekBase() const
+{
+    return pendingSeek >= 0.0 ? pendingSeek : shownTime;
+}
+
+void DemoOne::SteerByKey(int key)
+{
+    const double base = SeekBase();
+    const double end = static_cast<double>(sceneEndTimes[6]);
+    switch (key)
+    {
+    case GLFW_KEY_SPACE:
+        SetPaused(!paused);
+        break;
+    case GLFW_KEY_LEFT:
+        pendingSeek = std::max(base - seekStep, 0.0);
+        break;
+    case GLFW_KEY_RIGHT:
+        pendingSeek = std::min(base + seekStep, end);
+        break;
+    case GLFW_KEY_PAGE_UP:
+        pendingSeek = SceneStart(SceneIndexAt(base) - 1);
+        break;
+    case GLFW_KEY_PAGE_DOWN:
+        if (SceneIndexAt(base) < 6)
+            pendingSeek = SceneStart(SceneIndexAt(base) + 1);
+        break;
+    case GLFW_KEY_HOME:
+        pendingSeek = 0.0;
+        break;
+    case GLFW_KEY_L:
+        looping = !looping;
+        loopScene = SceneIndexAt(base);
+        break;
+    case GLFW_KEY_F1:
+        overlayVisible = !overlayVisible;
+        break;
+    default:
+        if (key >= GLFW_KEY_1 && key <= GLFW_KEY_7)
+            pendingSeek = SceneStart(key - GLFW_KEY_1);
+        break;
+    }
 }
 
 } // namespace QuillonGL

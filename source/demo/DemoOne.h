@@ -3,12 +3,14 @@
 #include "app/QuillonDemo.h"
 #include "demo/ShowClock.h"
 
+#include <memory>
 #include <vector>
 
 namespace QuillonGL
 {
 
 class CaptureClock;
+class ShowSnapshot;
 class MusicStream;
 class BeatClock;
 class Scene;
@@ -52,6 +54,34 @@ public:
     // there and the music to the matching place.
     double startTime = 0.0;
 
+    // Keeps the scenes as they stand now as the show's start, the state every seek steps from. Load does
+    // it once the scenes are initialised; a caller that fills the scenes itself can do it too.
+    void RememberStart();
+    // Brings the show to show time `time` (kept within the time line) as a run from the start at 60 fps
+    // has it there: back to the start, then every frame stepped as StepOffline does, the music held
+    // silent meanwhile. The music then plays on (or stays paused) from the matching place, and the next
+    // frame shows that time.
+    void SeekTo(double time);
+    // Pauses or resumes the pictures and the music together; a paused show still draws its frame.
+    void SetPaused(bool pause);
+    // The time line's scene holding show time t (0 Intro ... 6 End; the End from 182 s on), and where
+    // scene i begins.
+    int SceneIndexAt(double time) const;
+    double SceneStart(int index) const;
+
+    // How far Left and Right seek, in seconds.
+    static constexpr double seekStep = 5.0;
+    bool paused = false;
+    // L: at the end of scene `loopScene`'s window the show goes back to its start.
+    bool looping = false;
+    int loopScene = 0;
+    // F1: the time line overlay is drawn over the picture.
+    bool overlayVisible = false;
+    // A seek asked for by a key, made at the start of the next frame; negative when there is none.
+    double pendingSeek = -1.0;
+    // The show time of the latest frame.
+    double shownTime = 0.0;
+
     float frameDelta = 0.0f;
     float lastFrameTime = 0.0f;
     int warmupFrames = 0;
@@ -69,9 +99,12 @@ public:
 private:
     // Opens the audio output and loads the music into `music`'s channel, not yet playing.
     void OpenMusic();
-    // Steps the loaded show to show time `time` as a run from the start at 60 fps would have, then plays
-    // the music on the device from the matching place and lets the frame clock run on from `time`.
-    void SkipTo(double time);
+    // The frame's time before any loop is applied: held while paused, the music's or the wall clock's.
+    double NextFrameTime();
+    // The keys that steer the show (see the README); pressed, not repeated.
+    void SteerByKey(int key);
+    // Where relative seeks count from: a pending seek's target, else the time shown.
+    double SeekBase() const;
     // The scenes in time-line order: Intro, Falling, Tube, Opening, Climb, Ballerina, End.
     void TimeLine(Scene* (&scenes)[7]) const;
     // With EMBERFALL_TIMINGS=1, prints on standard error how far the music has moved from its lead over
@@ -96,6 +129,10 @@ private:
     std::vector<StepHeard> stepsHeard;
     // The scene drawn last, so a cut is seen.
     const Scene* lastRendered = nullptr;
+    // The scenes as Init left them, and whether the window was resized since (a rewound scene then takes
+    // the window's size again).
+    std::unique_ptr<ShowSnapshot> start;
+    bool resizedSinceStart = false;
 };
 
 } // namespace QuillonGL
