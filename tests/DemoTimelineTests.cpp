@@ -552,6 +552,86 @@ TEST_F(DemoTimelineTest, TheShowTakesItsTimeFromTheDeviceThatPlaysTheMusic)
     }
 }
 
+// The keys steer the show through the shell's key callback, each row's keys pressed after the frame
+// before: the show's time and the scene that draws (and whether it was updated) follow. Without music
+// the wall clock carries the show; a seek shows its target at the next frame and runs on from there.
+TEST_F(DemoTimelineTest, KeysPauseSeekJumpAndLoop)
+{
+    Rig rig;
+    activeApp = &rig.demo;
+    rig.demo.RememberStart();
+    for (int warmUp = 0; warmUp < 10; ++warmUp)
+        rig.demo.Update(rig.demo.FrameTime());
+    const std::vector<int> tenRight(10, GLFW_KEY_RIGHT);
+    const struct
+    {
+        std::vector<int> keys;
+        double wall; // seconds the wall clock moves before the frame
+        double time; // the frame's show time
+        const char* drawn;
+        bool updated;
+    } rows[] = {
+        {{}, 10.0, 10.0, "Intro", true},
+        {{GLFW_KEY_RIGHT}, 0.5, 15.0, "Intro", true},
+        {{}, 0.5, 15.5, "Intro", true},
+        {{GLFW_KEY_LEFT, GLFW_KEY_LEFT}, 0.5, 5.5, "Intro", true},
+        {{GLFW_KEY_2}, 0.0, 44.0, "Falling", true},
+        {{GLFW_KEY_PAGE_DOWN}, 0.0, 87.0, "Tube", true},
+        {{GLFW_KEY_PAGE_UP}, 0.0, 44.0, "Falling", true},
+        {{GLFW_KEY_HOME}, 0.0, 0.0, "Intro", true},
+        {{GLFW_KEY_7}, 0.0, 182.0, "End", true},
+        {{GLFW_KEY_PAGE_DOWN}, 1.0, 183.0, "End", true}, // no scene after the last
+        {{GLFW_KEY_SPACE}, 3.0, 183.0, "End", false},
+        {{GLFW_KEY_RIGHT}, 1.0, 188.0, "End", false},
+        {{GLFW_KEY_SPACE}, 1.0, 189.0, "End", true},
+        {{GLFW_KEY_5, GLFW_KEY_L}, 0.0, 132.0, "Climb", true},
+        {{}, 20.0, 152.0, "Climb", true},
+        {{}, 20.0, 132.0, "Climb", true}, // past the Climb's end: back to its start
+        {{GLFW_KEY_L}, 20.0, 152.0, "Climb", true},
+        {{}, 20.0, 172.0, "Ballerina", true},
+        {{GLFW_KEY_LEFT, GLFW_KEY_1}, 0.0, 0.0, "Intro", true}, // the last key counts
+        {tenRight, 0.0, 50.0, "Falling", true},
+        {{GLFW_KEY_6, GLFW_KEY_ESCAPE}, 0.0, 165.5, "Ballerina", true},
+    };
+    int row = 0;
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE("row " + std::to_string(row++));
+        for (int key : r.keys)
+        {
+            KeyCallback(nullptr, key, 0, GLFW_PRESS, 0);
+            KeyCallback(nullptr, key, 0, GLFW_RELEASE, 0);
+        }
+        glfwSetTime(glfwGetTime() + r.wall);
+        rig.log.clear();
+        const double time = rig.demo.FrameTime();
+        rig.log.clear(); // what stepping to a seek's target did is not this frame's
+        rig.demo.Update(time);
+        rig.demo.Render(time);
+        EXPECT_NEAR(time, r.time, 0.01); // the wall clock runs on between the test's steps
+        ASSERT_FALSE(rig.log.empty());
+        EXPECT_EQ(rig.log.back(), std::string("R ") + r.drawn);
+        EXPECT_EQ(rig.log.front() == std::string("U ") + r.drawn, r.updated) << rig.log.front();
+        EXPECT_EQ(rig.demo.paused, !r.updated);
+        // Brought back to its start and stepped again, the Intro's own clock is the show's.
+        if (std::string(r.drawn) == "Intro")
+        {
+            EXPECT_NEAR(rig.intro->time, time, 0.02);
+        }
+    }
+    // A seek past the end stops at the end; the show ends just after it, as it always does.
+    for (int key : tenRight)
+        KeyCallback(nullptr, key, 0, GLFW_PRESS, 0);
+    const double end = rig.demo.FrameTime();
+    rig.demo.Update(end);
+    EXPECT_EQ(end, 206.0);
+    EXPECT_FALSE(rig.demo.quitRequested);
+    glfwSetTime(glfwGetTime() + 0.5);
+    rig.demo.Update(rig.demo.FrameTime());
+    EXPECT_TRUE(rig.demo.quitRequested);
+    activeApp = nullptr;
+}
+
 TEST_F(DemoTimelineTest, LoadPreparesEveryScene_AndTheMusicFeedsTheSpectrum)
 {
     for (bool withMusic : {false, true})
