@@ -5,6 +5,7 @@
 #include "core/SOILTexture.h"
 #include "core/Shader.h"
 #include "core/StartupReport.h"
+#include "core/TextOverlay.h"
 #include "core/Uniforms.h"
 #include "core/UnitQuad.h"
 #include "demo/CaptureClock.h"
@@ -274,6 +275,15 @@ Scene* DemoOne::SceneToRender(double time) const
 
 double DemoOne::FrameTime()
 {
+    frameBegan = std::chrono::steady_clock::now();
+    ++framesCounted;
+    const double counting = std::chrono::duration<double>(frameBegan - rateBegan).count();
+    if (counting >= 0.5)
+    {
+        framesPerSecond = framesCounted / counting;
+        framesCounted = 0;
+        rateBegan = frameBegan;
+    }
     // Keys only ask for a seek; it is made here, between frames, where the show's state is whole.
     if (pendingSeek >= 0.0)
     {
@@ -427,6 +437,32 @@ void DemoOne::Render(double time)
     }
     if (scene != nullptr)
         scene->Render();
+    if (overlayVisible)
+    {
+        // Finished, so that the cost shown is the frame's whole work, not only its calls.
+        glFinish();
+        frameCost = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameBegan).count();
+        if (overlay == nullptr)
+        {
+            overlay = std::make_unique<TextOverlay>();
+            overlay->Init();
+        }
+        overlay->Draw(OverlayLines(time), settings.windowWidth, settings.windowHeight);
+    }
+}
+
+std::vector<std::string> DemoOne::OverlayLines(double time) const
+{
+    static const char* const names[7] = {"Intro", "Falling", "Tube", "Opening", "Climb", "Ballerina", "End"};
+    const int scene = SceneIndexAt(time);
+    char line[160];
+    std::vector<std::string> lines;
+    std::snprintf(line, sizeof(line), "%7.2f s  %-9s %6.2f s%s%s", time, names[scene],
+                  time - SceneStart(scene), paused ? "  paused" : "", looping ? "  loop" : "");
+    lines.push_back(line);
+    std::snprintf(line, sizeof(line), "%5.1f fps  %6.1f ms", framesPerSecond, 1000.0 * frameCost);
+    lines.push_back(line);
+    return lines;
 }
 
 void DemoOne::OnResize(int width, int height)

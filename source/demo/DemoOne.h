@@ -3,7 +3,9 @@
 #include "app/QuillonDemo.h"
 #include "demo/ShowClock.h"
 
+#include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace QuillonGL
@@ -11,6 +13,7 @@ namespace QuillonGL
 
 class CaptureClock;
 class ShowSnapshot;
+class TextOverlay;
 class MusicStream;
 class BeatClock;
 class Scene;
@@ -81,6 +84,13 @@ public:
     double pendingSeek = -1.0;
     // The show time of the latest frame.
     double shownTime = 0.0;
+    // What the overlay says of the frame at show time t: the show's time, the scene and its own time, the
+    // frame rate and the last frame's cost, whether paused or looping.
+    std::vector<std::string> OverlayLines(double time) const;
+    // Frames per second over the latest half second, and the latest frame's cost in seconds: from the
+    // start of its time to the end of its drawing, the GL work finished.
+    double framesPerSecond = 0.0;
+    double frameCost = 0.0;
 
     float frameDelta = 0.0f;
     float lastFrameTime = 0.0f;
@@ -133,6 +143,11 @@ private:
     // the window's size again).
     std::unique_ptr<ShowSnapshot> start;
     bool resizedSinceStart = false;
+    // Made the first time the overlay is shown, so a show that never shows it does no work for it.
+    std::unique_ptr<TextOverlay> overlay;
+    std::chrono::steady_clock::time_point frameBegan;
+    std::chrono::steady_clock::time_point rateBegan;
+    int framesCounted = 0;
 };
 
 } // namespace QuillonGL
