@@ -1,3 +1,4 @@
+#include "core/TextOverlay.h"
 #include "demo/DemoOne.h"
 #include "music/BeatClock.h"
 #include "music/MusicStream.h"
@@ -630,6 +631,50 @@ TEST_F(DemoTimelineTest, KeysPauseSeekJumpAndLoop)
     rig.demo.Update(rig.demo.FrameTime());
     EXPECT_TRUE(rig.demo.quitRequested);
     activeApp = nullptr;
+}
+
+// The overlay says where the show is, and draws its panel and text in the top left corner only, at a size
+// that follows the window's height.
+TEST_F(DemoTimelineTest, TheOverlaySaysWhereTheShowIsInTheCornerOnly)
+{
+    Rig rig;
+    rig.demo.framesPerSecond = 59.94;
+    rig.demo.frameCost = 0.0167;
+    EXPECT_EQ(rig.demo.OverlayLines(50.0),
+              (std::vector<std::string>{"  50.00 s  Falling     6.00 s", " 59.9 fps    16.7 ms"}));
+    rig.demo.paused = rig.demo.looping = true;
+    EXPECT_EQ(rig.demo.OverlayLines(190.25)[0], " 190.25 s  End         8.25 s  paused  loop");
+    rig.demo.paused = rig.demo.looping = false;
+    EXPECT_EQ(TextOverlay::GlyphHeight(720), 18.0f);
+    EXPECT_EQ(TextOverlay::GlyphHeight(2160), 54.0f);
+
+    TextOverlay overlay;
+    overlay.Init();
+    ASSERT_NE(overlay.atlas, 0u) << "data/overlayFont.png comes from the build's generator";
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.5f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    overlay.Draw(rig.demo.OverlayLines(50.0), width, height);
+    const std::vector<uint8_t> pixels = ReadPixels(0, 0, width, height);
+    // Rows from the bottom: the panel spans the top two glyph rows and their margins, 14 px glyphs here.
+    int bright = 0, darkened = 0, elsewhere = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const uint8_t* p = &pixels[(size_t(y) * width + x) * 4];
+            const bool corner = y >= height - 40 && x < 250;
+            if (!corner)
+                elsewhere += p[0] != 0 || p[1] != 0 || std::abs(int(p[2]) - 128) > 1;
+            else if (p[0] > 150)
+                ++bright;
+            else if (p[2] < 100)
+                ++darkened;
+        }
+    EXPECT_EQ(elsewhere, 0);
+    EXPECT_GT(bright, 60) << "the text";
+    EXPECT_GT(darkened, 2000) << "the panel";
+    EXPECT_EQ(Testing::FirstGLError(), 0u);
 }
 
 TEST_F(DemoTimelineTest, LoadPreparesEveryScene_AndTheMusicFeedsTheSpectrum)
