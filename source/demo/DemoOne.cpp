@@ -4,6 +4,7 @@
 #include "core/Model.h"
 #include "core/SOILTexture.h"
 #include "core/Shader.h"
+#include "core/ShaderRegistry.h"
 #include "core/StartupReport.h"
 #include "core/TextOverlay.h"
 #include "core/Uniforms.h"
@@ -284,6 +285,18 @@ double DemoOne::FrameTime()
         framesCounted = 0;
         rateBegan = frameBegan;
     }
+    // A shader changed on disk comes in without a restart; looked for a few times a second at most.
+    if (shaderReloadRequested)
+    {
+        shaderReloadRequested = false;
+        shadersChecked = frameBegan;
+        ShaderRegistry::Instance().RebuildAll();
+    }
+    else if (std::chrono::duration<double>(frameBegan - shadersChecked).count() >= shaderCheckInterval)
+    {
+        shadersChecked = frameBegan;
+        ShaderRegistry::Instance().RebuildChanged();
+    }
     // Keys only ask for a seek; it is made here, between frames, where the show's state is whole.
     if (pendingSeek >= 0.0)
     {
@@ -462,6 +475,9 @@ std::vector<std::string> DemoOne::OverlayLines(double time) const
     lines.push_back(line);
     std::snprintf(line, sizeof(line), "%5.1f fps  %6.1f ms", framesPerSecond, 1000.0 * frameCost);
     lines.push_back(line);
+    const std::string shaderError = ShaderRegistry::Instance().ErrorLine();
+    if (!shaderError.empty())
+        lines.push_back(shaderError.substr(0, 100));
     return lines;
 }
 
@@ -531,6 +547,9 @@ void DemoOne::SteerByKey(int key)
         break;
     case GLFW_KEY_F1:
         overlayVisible = !overlayVisible;
+        break;
+    case GLFW_KEY_R:
+        shaderReloadRequested = true;
         break;
     default:
         if (key >= GLFW_KEY_1 && key <= GLFW_KEY_7)

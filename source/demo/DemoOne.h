@@ -82,10 +82,14 @@ public:
     bool overlayVisible = false;
     // A seek asked for by a key, made at the start of the next frame; negative when there is none.
     double pendingSeek = -1.0;
+    // R: every shader is rebuilt from its files at the start of the next frame.
+    bool shaderReloadRequested = false;
+    // How often, at most, the shader files are looked at for changes while the show plays.
+    static constexpr double shaderCheckInterval = 0.25;
     // The show time of the latest frame.
     double shownTime = 0.0;
     // What the overlay says of the frame at show time t: the show's time, the scene and its own time, the
-    // frame rate and the last frame's cost, whether paused or looping.
+    // frame rate and the last frame's cost, whether paused or looping, and a shader that does not build.
     std::vector<std::string> OverlayLines(double time) const;
     // Frames per second over the latest half second, and the latest frame's cost in seconds: from the
     // start of its time to the end of its drawing, the GL work finished.
@@ -147,6 +151,7 @@ private:
     std::unique_ptr<TextOverlay> overlay;
     std::chrono::steady_clock::time_point frameBegan;
     std::chrono::steady_clock::time_point rateBegan;
+    std::chrono::steady_clock::time_point shadersChecked;
     int framesCounted = 0;
 };
 

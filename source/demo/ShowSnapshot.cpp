@@ -1,5 +1,6 @@
 #include "demo/ShowSnapshot.h"
 
+#include "core/ShaderRegistry.h"
 #include "demo/DemoOne.h"
 #include "music/MusicStream.h"
 #include "scenes/BallerinaScene.h"
@@ -49,6 +50,9 @@ void ShowSnapshot::Take(const DemoOne& demo)
     if (demo.music != nullptr)
         std::copy(std::begin(demo.music->spectrum), std::end(demo.music->spectrum), spectrum);
     random.Save();
+    programs.clear();
+    for (unsigned int program : ShaderRegistry::Instance().Programs())
+        programs.emplace_back(program, ProgramUniforms()).second.Read(program);
 }
 
 void ShowSnapshot::Restore(DemoOne& demo) const
@@ -65,6 +69,8 @@ void ShowSnapshot::Restore(DemoOne& demo) const
     if (demo.music != nullptr)
         std::copy(std::begin(spectrum), std::end(spectrum), demo.music->spectrum);
     random.Restore();
+    for (const auto& [program, uniforms] : programs)
+        uniforms.Write(program);
 }
 
 } // namespace QuillonGL

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/ProgramUniforms.h"
 #include "music/BeatClock.h"
 #include "platform/RandomState.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace QuillonGL
 {
@@ -18,10 +21,10 @@ class TheClimbScene;
 class TheEndScene;
 
 // What the show's frames change, as it stood at one moment: every scene's state, the beat clock, the
-// spectrum and the random generator. Taken once the scenes are initialised, it brings the show back to
-// its start far faster than making the scenes again, which reads every file anew. The copies share
-// their GL objects with the live scenes (those keep their names for the program's life), so only what
-// the frames change is copied back.
+// spectrum, the random generator and the uniform values of every program (scenes set some in Update). Taken
+// once the scenes are initialised, it brings the show back to its start far faster than making the scenes
+// again, which reads every file anew. The copies share their GL objects with the live scenes (those keep
+// their names for the program's life), so only what the frames change is copied back.
 class ShowSnapshot
 {
 public:
@@ -45,6 +48,7 @@ private:
     BeatClock beatClock;
     float spectrum[512] = {};
     RandomState random;
+    std::vector<std::pair<unsigned int, ProgramUniforms>> programs;
 };
 
 } // namespace QuillonGL
