@@ -157,7 +157,8 @@ void DemoOne::Load()
 
     StartupReport::EndPart();
     loaded = true;
-    RememberStart();
+    if (seekable)
+        RememberStart();
 
     AudioChannelPlay(music->channel, false);
     // A later start is reached silently first, as a seek is.

@@ -58,8 +58,11 @@ public:
     double startTime = 0.0;
 
     // Keeps the scenes as they stand now as the show's start, the state every seek steps from. Load does
-    // it once the scenes are initialised; a caller that fills the scenes itself can do it too.
+    // it once the scenes are initialised, when `seekable`; a caller that fills the scenes itself can too.
     void RememberStart();
+    // Whether Load keeps the show's start for seeks: the copy of every scene costs memory (about 95 MiB)
+    // that a player that never seeks, like the capture tool, can spare. Set before Load.
+    bool seekable = true;
     // Brings the show to show time `time` (kept within the time line) as a run from the start at 60 fps
     // has it there: back to the start, then every frame stepped as StepOffline does, the music held
     // silent meanwhile. The music then plays on (or stays paused) from the matching place, and the next
