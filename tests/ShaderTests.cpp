@@ -204,6 +204,8 @@ TEST_F(ShaderTest, ChangedFilesRebuildTheProgramAndBrokenOnesKeepTheOldOne)
                                      "uniform sampler2D picture;\n"
                                      "void main() { FragColor = color * texture(picture, vec2(0.5)).a; }\n");
     const Shader shader(vs.c_str(), fs.c_str());
+    // Scenes often build their own programs from the same files; a failure is said once for them all.
+    const Shader twin(vs.c_str(), fs.c_str());
     ASSERT_EQ(LinkStatus(shader.ID), GL_TRUE);
     glUseProgram(shader.ID);
     glUniform4f(glGetUniformLocation(shader.ID, "color"), 0.0f, 1.0f, 0.0f, 1.0f);
@@ -247,6 +249,7 @@ TEST_F(ShaderTest, ChangedFilesRebuildTheProgramAndBrokenOnesKeepTheOldOne)
               0u)
         << said;
     EXPECT_NE(said.find("undeclaredThing"), std::string::npos) << said;
+    EXPECT_EQ(said.find("shader reload:", 1), std::string::npos) << "said once for both programs: " << said;
     EXPECT_EQ(registry.ErrorLine(),
               said.substr(said.find('\n') + 1, said.find('\n', said.find('\n') + 1) - said.find('\n') - 1));
     EXPECT_EQ(drawn(), (std::vector<uint8_t>{0, 255, 0, 255})) << "the old program draws on";
@@ -258,7 +261,7 @@ TEST_F(ShaderTest, ChangedFilesRebuildTheProgramAndBrokenOnesKeepTheOldOne)
             "uniform vec4 color;\n"
             "uniform sampler2D picture;\n"
             "void main() { FragColor = 0.5 * color * texture(picture, vec2(0.5)).a; }\n");
-    EXPECT_EQ(CaptureStdout([&] { EXPECT_EQ(registry.RebuildChanged(), 1); }),
+    EXPECT_EQ(CaptureStdout([&] { EXPECT_EQ(registry.RebuildChanged(), 2); }),
               "shader reload: " + vs + " + " + fs + " builds again\n");
     EXPECT_EQ(registry.ErrorLine(), "");
     const std::vector<uint8_t> half = drawn();

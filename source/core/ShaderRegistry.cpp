@@ -60,10 +60,16 @@ bool ShaderRegistry::Rebuild(Entry& entry)
     const bool built =
         Shader::Rebuild(entry.program, entry.vertexPath.c_str(), entry.fragmentPath.c_str(), log);
     entry.error = built ? std::string() : log;
-    if (!built && entry.error != entry.printed)
+    // Several programs are often built from the same files: what is said of one is not said again.
+    bool saidForTheFiles = false;
+    for (const Entry& other : entries)
+        saidForTheFiles =
+            saidForTheFiles || (&other != &entry && other.vertexPath == entry.vertexPath &&
+                                other.fragmentPath == entry.fragmentPath && other.printed == entry.error);
+    if (!built && entry.error != entry.printed && !saidForTheFiles)
         std::printf("shader reload: %s + %s failed; the program it had stays\n%s", entry.vertexPath.c_str(),
                     entry.fragmentPath.c_str(), entry.error.c_str());
-    else if (built && !entry.printed.empty())
+    else if (built && !entry.printed.empty() && !saidForTheFiles)
         std::printf("shader reload: %s + %s builds again\n", entry.vertexPath.c_str(),
                     entry.fragmentPath.c_str());
     entry.printed = entry.error;
