@@ -411,11 +411,12 @@ TEST_F(AudioLayerTest, PausedChannelHoldsItsPlaceAndPlaysOnFromWhereItWasPut)
         int pause;       // -1 leaves it, 0 resumes, 1 pauses
         double moveTo;   // negative: not moved
         double time;     // the offline clock afterwards
-        double position; // heard then
+        double position; // its place then
+        bool heard;      // whether a device would be playing it
     } steps[] = {
-        {"playing", -1, -1.0, 0.4, 0.4},     {"paused", 1, -1.0, 0.9, 0.4},
-        {"paused again", 1, -1.0, 1.0, 0.4}, {"moved while paused", -1, 1.5, 1.6, 1.5},
-        {"resumed", 0, -1.0, 1.8, 1.7},      {"paused again", 1, -1.0, 2.0, 1.7},
+        {"playing", -1, -1.0, 0.4, 0.4, true},      {"paused", 1, -1.0, 0.9, 0.4, false},
+        {"paused again", 1, -1.0, 1.0, 0.4, false}, {"moved while paused", -1, 1.5, 1.6, 1.5, false},
+        {"resumed", 0, -1.0, 1.8, 1.7, true},       {"paused once more", 1, -1.0, 2.0, 1.7, false},
     };
     for (const auto& step : steps)
     {
@@ -430,7 +431,8 @@ TEST_F(AudioLayerTest, PausedChannelHoldsItsPlaceAndPlaysOnFromWhereItWasPut)
         }
         AudioSetOfflineTime(step.time);
         EXPECT_NEAR(AudioChannelPosition(channel), step.position, 1e-9);
-        EXPECT_NEAR(AudioChannelDevicePosition(channel), step.position, 1e-9);
+        // A paused channel is not heard: a show following the device holds its own time meanwhile.
+        EXPECT_NEAR(AudioChannelDevicePosition(channel), step.heard ? step.position : -1.0, 1e-9);
     }
     ASSERT_TRUE(AudioChannelPlay(channel, false));
     AudioSetOfflineTime(2.1);
@@ -458,6 +460,7 @@ TEST_F(AudioLayerTest, HeldOnTheOfflineClockTheDeviceWaitsForTheCaller)
     EXPECT_DOUBLE_EQ(AudioChannelPosition(channel), 0.0) << "the device does not move a held channel";
     AudioSetOfflineTime(1.25);
     EXPECT_DOUBLE_EQ(AudioChannelPosition(channel), 1.25);
+    EXPECT_EQ(AudioChannelDevicePosition(channel), -1.0) << "nothing is heard meanwhile";
     std::vector<float> spectrum(512, 0.0f);
     ASSERT_TRUE(AudioChannelGetData(channel, spectrum.data(), AudioDataFFT1024));
     EXPECT_EQ(PeakBin(spectrum), 70);

@@ -211,7 +211,6 @@ void DemoOne::SeekTo(double time)
     warmupFrames = 0;
     frameDelta = 0.0f;
     lastFrameTime = 0.0f;
-    stepsHeard.clear();
     // The spectrum of each stepped frame is read where the offline clock puts the music, as the capture
     // tool reads it; the device meanwhile plays silence.
     const double deviceTime = AudioOfflineTime();
@@ -222,7 +221,10 @@ void DemoOne::SeekTo(double time)
     const bool wasPaused = paused;
     paused = false;
     long long runFrame = -1;
+    const size_t stepsBefore = stepsHeard.size();
     StepOffline(clock, runFrame, clock.RunFrame(frame));
+    // The stepped frames were never heard.
+    stepsHeard.resize(stepsBefore);
     paused = wasPaused;
 
     AudioSetOfflineTime(deviceTime);

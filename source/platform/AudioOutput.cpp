@@ -382,7 +382,8 @@ double AudioChannelDevicePosition(uint32_t channel)
     const Sample* sample = FindSample(channel, channelHandleBase);
     const bool device = state.offline ? state.offlineDevice == AudioState::OfflineDevice::working
                                       : state.device != 0 && !AudioDeviceLost();
-    if (sample == nullptr || !device || !sample->playing.load())
+    // Paused, or held on the offline clock while the device plays silence, nothing of it is heard.
+    if (sample == nullptr || !device || !sample->playing.load() || sample->paused.load() || state.held.load())
         return -1.0;
     const double frame = AudibleFrame(*sample);
     return frame < static_cast<double>(sample->samples.size()) ? frame / decodedWavRate : -1.0;

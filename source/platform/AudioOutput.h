@@ -93,8 +93,9 @@ bool AudioChannelPause(uint32_t channel, bool paused);
 double AudioChannelPosition(uint32_t channel);
 
 // The channel's audible position while a working output device is playing it, the clock a show can
-// follow; -1 when nothing of it is being heard: an unknown channel, one stopped or past its end, no
-// device (the offline clock, unless it stands for one), or a device that was lost.
+// follow; -1 when nothing of it is being heard: an unknown channel, one stopped, paused or past its end,
+// no device (the offline clock, unless it stands for one), a device that was lost, or the layer held on
+// the offline clock.
 double AudioChannelDevicePosition(uint32_t channel);
 
 // True once the opened output device has stopped working (its sound server gone, the device unplugged).
