@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -42,11 +43,15 @@ namespace
 // Taken while the program's statics are set up, before main: the start of the start-up figure.
 const std::chrono::steady_clock::time_point launchTime = std::chrono::steady_clock::now();
 
-// Show time of beat step k (0 the first), on the grid the music is written on.
-double StepTime(int k)
+// Show time of the latest beat step at or before show time `time`, on the grid the music is written on.
+double StepAtOrBefore(double time)
 {
     const BeatClock fresh;
-    return -static_cast<double>(fresh.beatTimer) + (k + 1) * static_cast<double>(fresh.tempo) / 60.0;
+    const double period = static_cast<double>(fresh.tempo) / 60.0;
+    const double first = -static_cast<double>(fresh.beatTimer) + period;
+    // The beat clock sums float deltas, so its step can come a few milliseconds before the grid point.
+    constexpr double slack = 0.005;
+    return first + period * std::floor((time + slack - first) / period);
 }
 
 bool TimingsWanted()
@@ -373,11 +378,11 @@ void DemoOne::Update(double time)
 
     if (beatClock != nullptr)
     {
-        const int steps = static_cast<int>(beatClock->beatCount);
+        const float steps = beatClock->beatCount;
         beatClock->Advance(frameDelta);
-        if (static_cast<int>(beatClock->beatCount) != steps && music != nullptr)
-            stepsHeard.push_back(
-                {AudioChannelPosition(music->channel) - MusicStream::showLead - StepTime(steps), frameDelta});
+        const double heard = music != nullptr ? AudioChannelDevicePosition(music->channel) : -1.0;
+        if (beatClock->beatCount != steps && heard >= 0.0)
+            stepsHeard.push_back({heard - MusicStream::showLead - StepAtOrBefore(time), frameDelta});
     }
     if (music != nullptr)
         AudioChannelGetData(music->channel, music->spectrum, AudioDataFFT1024);

@@ -136,8 +136,9 @@ private:
     ShowClock showClock;
     // The output device was seen lost, and said so.
     bool deviceLossReported = false;
-    // For each beat step seen, how late it came against its place in the music as heard then, and how
-    // long its frame was: the timings report says whether every step fell within its frame.
+    // For each beat step seen while the music is heard from a device, how late it came against its place
+    // in the music as heard then, and how long its frame was: the timings report says whether every step
+    // fell within its frame.
     struct StepHeard
     {
         double late;
