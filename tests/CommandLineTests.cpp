@@ -373,14 +373,18 @@ TEST(PlaySeekTest, EverySeekToFiftySecondsShowsWhatARunFromTheStartShowsThere)
 // pulses): the generator and every scene are back where a run from the start has them.
 TEST(PlaySeekTest, SeeksBackIntoLaterScenesShowWhatARunFromTheStartShowsThere)
 {
+    const std::vector<int> fourRight(4, GLFW_KEY_RIGHT);
+    std::vector<int> climbAndFourRight = fourRight;
+    climbAndFourRight.insert(climbAndFourRight.begin(), GLFW_KEY_5);
     ExpectSeeksLandWhereARunFromTheStartIs(
-        200.0, {
-                   {"End, 10 s back", {GLFW_KEY_LEFT, GLFW_KEY_LEFT}, 190.0},
-                   {"Climb, its start and 20 s on",
-                    {GLFW_KEY_5, GLFW_KEY_RIGHT, GLFW_KEY_RIGHT, GLFW_KEY_RIGHT, GLFW_KEY_RIGHT},
-                    152.0},
-                   {"Tube, its start and 10 s on", {GLFW_KEY_3, GLFW_KEY_RIGHT, GLFW_KEY_RIGHT}, 97.0},
-               });
+        200.0,
+        {
+            {"End, 10 s back", {GLFW_KEY_LEFT, GLFW_KEY_LEFT}, 190.0},
+            {nullptr, {GLFW_KEY_L, GLFW_KEY_5}, 132.0},
+            {"Climb, stepped on from the looped scene's start, kept", fourRight, 152.0},
+            {"Tube, its start and 10 s on", {GLFW_KEY_L, GLFW_KEY_3, GLFW_KEY_RIGHT, GLFW_KEY_RIGHT}, 97.0},
+            {"Climb, from the show's start", climbAndFourRight, 152.0},
+        });
 }
 
 } // namespace

@@ -571,28 +571,31 @@ TEST_F(DemoTimelineTest, KeysPauseSeekJumpAndLoop)
         double time; // the frame's show time
         const char* drawn;
         bool updated;
+        const char* steppedFrom; // the first scene a seek stepped through; "" when nothing was stepped
     } rows[] = {
-        {{}, 10.0, 10.0, "Intro", true},
-        {{GLFW_KEY_RIGHT}, 0.5, 15.0, "Intro", true},
-        {{}, 0.5, 15.5, "Intro", true},
-        {{GLFW_KEY_LEFT, GLFW_KEY_LEFT}, 0.5, 5.5, "Intro", true},
-        {{GLFW_KEY_2}, 0.0, 44.0, "Falling", true},
-        {{GLFW_KEY_PAGE_DOWN}, 0.0, 87.0, "Tube", true},
-        {{GLFW_KEY_PAGE_UP}, 0.0, 44.0, "Falling", true},
-        {{GLFW_KEY_HOME}, 0.0, 0.0, "Intro", true},
-        {{GLFW_KEY_7}, 0.0, 182.0, "End", true},
-        {{GLFW_KEY_PAGE_DOWN}, 1.0, 183.0, "End", true}, // no scene after the last
-        {{GLFW_KEY_SPACE}, 3.0, 183.0, "End", false},
-        {{GLFW_KEY_RIGHT}, 1.0, 188.0, "End", false},
-        {{GLFW_KEY_SPACE}, 1.0, 189.0, "End", true},
-        {{GLFW_KEY_5, GLFW_KEY_L}, 0.0, 132.0, "Climb", true},
-        {{}, 20.0, 152.0, "Climb", true},
-        {{}, 20.0, 132.0, "Climb", true}, // past the Climb's end: back to its start
-        {{GLFW_KEY_L}, 20.0, 152.0, "Climb", true},
-        {{}, 20.0, 172.0, "Ballerina", true},
-        {{GLFW_KEY_LEFT, GLFW_KEY_1}, 0.0, 0.0, "Intro", true}, // the last key counts
-        {tenRight, 0.0, 50.0, "Falling", true},
-        {{GLFW_KEY_6, GLFW_KEY_ESCAPE}, 0.0, 165.5, "Ballerina", true},
+        {{}, 10.0, 10.0, "Intro", true, ""},
+        {{GLFW_KEY_RIGHT}, 0.5, 15.0, "Intro", true, "Intro"},
+        {{}, 0.5, 15.5, "Intro", true, ""},
+        {{GLFW_KEY_LEFT, GLFW_KEY_LEFT}, 0.5, 5.5, "Intro", true, "Intro"},
+        {{GLFW_KEY_2}, 0.0, 44.0, "Falling", true, "Intro"},
+        {{GLFW_KEY_PAGE_DOWN}, 0.0, 87.0, "Tube", true, "Intro"},
+        {{GLFW_KEY_PAGE_UP}, 0.0, 44.0, "Falling", true, "Intro"},
+        {{GLFW_KEY_HOME}, 0.0, 0.0, "Intro", true, "Intro"},
+        {{GLFW_KEY_7}, 0.0, 182.0, "End", true, "Intro"},
+        {{GLFW_KEY_PAGE_DOWN}, 1.0, 183.0, "End", true, ""}, // no scene after the last
+        {{GLFW_KEY_SPACE}, 3.0, 183.0, "End", false, ""},
+        {{GLFW_KEY_RIGHT}, 1.0, 188.0, "End", false, "Intro"},
+        {{GLFW_KEY_SPACE}, 1.0, 189.0, "End", true, ""},
+        {{GLFW_KEY_5, GLFW_KEY_L}, 0.0, 132.0, "Climb", true, "Intro"},
+        {{}, 20.0, 152.0, "Climb", true, ""},
+        // Past the Climb's end: back to its start, kept when it was first reached, so nothing is stepped.
+        {{}, 20.0, 132.0, "Climb", true, ""},
+        {{GLFW_KEY_RIGHT}, 0.0, 137.0, "Climb", true, "Climb"}, // stepped on from the loop's start
+        {{GLFW_KEY_L}, 15.0, 152.0, "Climb", true, ""},
+        {{}, 20.0, 172.0, "Ballerina", true, ""},
+        {{GLFW_KEY_LEFT, GLFW_KEY_1}, 0.0, 0.0, "Intro", true, "Intro"}, // the last key counts
+        {tenRight, 0.0, 50.0, "Falling", true, "Intro"},
+        {{GLFW_KEY_6, GLFW_KEY_ESCAPE}, 0.0, 165.5, "Ballerina", true, "Intro"},
     };
     int row = 0;
     for (const auto& r : rows)
@@ -606,6 +609,9 @@ TEST_F(DemoTimelineTest, KeysPauseSeekJumpAndLoop)
         glfwSetTime(glfwGetTime() + r.wall);
         rig.log.clear();
         const double time = rig.demo.FrameTime();
+        const auto stepped = std::find_if(rig.log.begin(), rig.log.end(),
+                                          [](const std::string& line) { return line.rfind("U ", 0) == 0; });
+        EXPECT_EQ(stepped == rig.log.end() ? "" : stepped->substr(2), r.steppedFrom);
         rig.log.clear(); // what stepping to a seek's target did is not this frame's
         rig.demo.Update(time);
         rig.demo.Render(time);

@@ -207,30 +207,53 @@ void DemoOne::SeekTo(double time)
     // from the start would have made rather than jumped; what shows is what a viewer would have seen.
     const CaptureClock clock(60.0);
     const long long frame = clock.FrameAt(std::clamp(time, 0.0, static_cast<double>(sceneEndTimes[6])));
-    if (start != nullptr)
-    {
-        start->Restore(*this);
-        if (resizedSinceStart)
-            OnResize(settings.windowWidth, settings.windowHeight);
-    }
+    const long long target = clock.RunFrame(frame);
+    if (looping)
+        loopScene = SceneIndexAt(clock.ShowTime(frame));
+    if (loopStart != nullptr && (!looping || loopStartScene != loopScene))
+        loopStart.reset();
+    // Stepping starts from the latest state kept at or before the target.
+    const ShowSnapshot* from =
+        loopStart != nullptr && loopStart->runFrame <= target ? loopStart.get() : start.get();
     warmupFrames = 0;
     frameDelta = 0.0f;
     lastFrameTime = 0.0f;
+    if (from != nullptr)
+    {
+        from->Restore(*this);
+        if (from == start.get() && resizedSinceStart)
+            OnResize(settings.windowWidth, settings.windowHeight);
+    }
     // The spectrum of each stepped frame is read where the offline clock puts the music, as the capture
     // tool reads it; the device meanwhile plays silence.
     const double deviceTime = AudioOfflineTime();
     AudioHoldOnOfflineClock(true);
     AudioSetOfflineTime(0.0);
+    long long runFrame = from != nullptr ? from->runFrame : -1;
     if (music != nullptr)
+    {
         AudioChannelPlay(music->channel, true);
+        // A state kept past the warm-up hears the music from where the warm-up's end put it.
+        if (runFrame >= CaptureClock::warmupFrames - 1)
+        {
+            AudioSetOfflineTime(clock.DeviceTime(CaptureClock::warmupFrames - 1));
+            AudioChannelSetPosition(music->channel, MusicStream::showLead);
+        }
+    }
     const bool wasPaused = paused;
     paused = false;
-    long long runFrame = -1;
     const size_t stepsBefore = stepsHeard.size();
-    StepOffline(clock, runFrame, clock.RunFrame(frame));
+    StepOffline(clock, runFrame, target);
     // The stepped frames were never heard.
     stepsHeard.resize(stepsBefore);
     paused = wasPaused;
+    if (looping && loopStart == nullptr && frame == clock.FrameAt(SceneStart(loopScene)))
+    {
+        loopStart = std::make_unique<ShowSnapshot>();
+        loopStart->Take(*this);
+        loopStart->runFrame = target;
+        loopStartScene = loopScene;
+    }
 
     AudioSetOfflineTime(deviceTime);
     AudioHoldOnOfflineClock(false);
@@ -241,8 +264,6 @@ void DemoOne::SeekTo(double time)
         AudioChannelSetPosition(music->channel, clock.MusicTime(resumeTime));
         AudioChannelPause(music->channel, paused);
     }
-    if (looping)
-        loopScene = SceneIndexAt(resumeTime);
 }
 
 void DemoOne::SetPaused(bool pause)
@@ -497,6 +518,7 @@ void DemoOne::OnResize(int width, int height)
         return;
     QuillonDemo::OnResize(width, height);
     resizedSinceStart = start != nullptr;
+    loopStart.reset();
     Scene* scenes[7];
     TimeLine(scenes);
     for (Scene* scene : scenes)
@@ -552,6 +574,8 @@ void DemoOne::SteerByKey(int key)
     case GLFW_KEY_L:
         looping = !looping;
         loopScene = SceneIndexAt(base);
+        if (!looping)
+            loopStart.reset();
         break;
     case GLFW_KEY_F1:
         overlayVisible = !overlayVisible;

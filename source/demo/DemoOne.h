@@ -64,9 +64,9 @@ public:
     // that a player that never seeks, like the capture tool, can spare. Set before Load.
     bool seekable = true;
     // Brings the show to show time `time` (kept within the time line) as a run from the start at 60 fps
-    // has it there: back to the start, then every frame stepped as StepOffline does, the music held
-    // silent meanwhile. The music then plays on (or stays paused) from the matching place, and the next
-    // frame shows that time.
+    // has it there: back to the start (or to the start of the looped scene, kept once reached), then
+    // every frame stepped as StepOffline does, the music held silent meanwhile. The music then plays on
+    // (or stays paused) from the matching place, and the next frame shows that time.
     void SeekTo(double time);
     // Pauses or resumes the pictures and the music together; a paused show still draws its frame.
     void SetPaused(bool pause);
@@ -151,6 +151,11 @@ private:
     // the window's size again).
     std::unique_ptr<ShowSnapshot> start;
     bool resizedSinceStart = false;
+    // While looping, the show as it stood at the looped scene's start, kept the first time a seek lands
+    // there, so that going round again needs no stepping; dropped when the loop ends or moves, or the
+    // window is resized.
+    std::unique_ptr<ShowSnapshot> loopStart;
+    int loopStartScene = -1;
     // Made the first time the overlay is shown, so a show that never shows it does no work for it.
     std::unique_ptr<TextOverlay> overlay;
     std::chrono::steady_clock::time_point frameBegan;

@@ -50,6 +50,9 @@ void ShowSnapshot::Take(const DemoOne& demo)
     if (demo.music != nullptr)
         std::copy(std::begin(demo.music->spectrum), std::end(demo.music->spectrum), spectrum);
     random.Save();
+    warmupFrames = demo.warmupFrames;
+    frameDelta = demo.frameDelta;
+    lastFrameTime = demo.lastFrameTime;
     programs.clear();
     for (unsigned int program : ShaderRegistry::Instance().Programs())
         programs.emplace_back(program, ProgramUniforms()).second.Read(program);
@@ -69,6 +72,9 @@ void ShowSnapshot::Restore(DemoOne& demo) const
     if (demo.music != nullptr)
         std::copy(std::begin(spectrum), std::end(spectrum), demo.music->spectrum);
     random.Restore();
+    demo.warmupFrames = warmupFrames;
+    demo.frameDelta = frameDelta;
+    demo.lastFrameTime = lastFrameTime;
     for (const auto& [program, uniforms] : programs)
         uniforms.Write(program);
 }

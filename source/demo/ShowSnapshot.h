@@ -21,7 +21,8 @@ class TheClimbScene;
 class TheEndScene;
 
 // What the show's frames change, as it stood at one moment: every scene's state, the beat clock, the
-// spectrum, the random generator and the uniform values of every program (scenes set some in Update). Taken
+// spectrum, the random generator, the uniform values of every program (scenes set some in Update) and the
+// demo's frame clock. Taken
 // once the scenes are initialised, it brings the show back to its start far faster than making the scenes
 // again, which reads every file anew. The copies share their GL objects with the live scenes (those keep
 // their names for the program's life), so only what the frames change is copied back.
@@ -34,6 +35,8 @@ public:
     ShowSnapshot& operator=(const ShowSnapshot&) = delete;
 
     void Take(const DemoOne& demo);
+    // The run frame (as StepOffline counts them) last updated when it was taken: -1 for the show's start.
+    long long runFrame = -1;
     // Puts what was taken back into the demo's scenes and records; scenes missing then or now are left.
     void Restore(DemoOne& demo) const;
 
@@ -49,6 +52,9 @@ private:
     float spectrum[512] = {};
     RandomState random;
     std::vector<std::pair<unsigned int, ProgramUniforms>> programs;
+    int warmupFrames = 0;
+    float frameDelta = 0.0f;
+    float lastFrameTime = 0.0f;
 };
 
 } // namespace QuillonGL
