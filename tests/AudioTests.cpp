@@ -392,6 +392,90 @@ TEST_F(AudioLayerTest, OfflineChannelPlaysOnFromWhereItWasMoved)
     EXPECT_FALSE(AudioChannelSetPosition(0, 1.0));
 }
 
+// A paused channel holds its place on the offline clock (and on a fake device standing for one), can be
+// moved while paused, and plays on from there once resumed; play resumes it too.
+TEST_F(AudioLayerTest, PausedChannelHoldsItsPlaceAndPlaysOnFromWhereItWasPut)
+{
+    const std::string path = WriteFile("two-tone.wav", TwoToneStereo());
+    ASSERT_TRUE(AudioUseOfflineClock(true));
+    ASSERT_TRUE(AudioInit(-1, 44100, 0));
+    AudioSetOfflineDevice(true);
+    const uint32_t channel = AudioSampleGetChannel(
+        AudioSampleLoad(WideWindowsName(path).c_str(), 1, AudioSampleMono | AudioWideName), false);
+    ASSERT_NE(channel, 0u);
+    EXPECT_FALSE(AudioChannelPause(channel, true)) << "not playing yet";
+    ASSERT_TRUE(AudioChannelPlay(channel, false));
+    const struct
+    {
+        const char* step;
+        int pause;       // -1 leaves it, 0 resumes, 1 pauses
+        double moveTo;   // negative: not moved
+        double time;     // the offline clock afterwards
+        double position; // its place then
+        bool heard;      // whether a device would be playing it
+    } steps[] = {
+        {"playing", -1, -1.0, 0.4, 0.4, true},      {"paused", 1, -1.0, 0.9, 0.4, false},
+        {"paused again", 1, -1.0, 1.0, 0.4, false}, {"moved while paused", -1, 1.5, 1.6, 1.5, false},
+        {"resumed", 0, -1.0, 1.8, 1.7, true},       {"paused once more", 1, -1.0, 2.0, 1.7, false},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.step);
+        if (step.pause >= 0)
+        {
+            ASSERT_TRUE(AudioChannelPause(channel, step.pause == 1));
+        }
+        if (step.moveTo >= 0.0)
+        {
+            ASSERT_TRUE(AudioChannelSetPosition(channel, step.moveTo));
+        }
+        AudioSetOfflineTime(step.time);
+        EXPECT_NEAR(AudioChannelPosition(channel), step.position, 1e-9);
+        // A paused channel is not heard: a show following the device holds its own time meanwhile.
+        EXPECT_NEAR(AudioChannelDevicePosition(channel), step.heard ? step.position : -1.0, 1e-9);
+    }
+    ASSERT_TRUE(AudioChannelPlay(channel, false));
+    AudioSetOfflineTime(2.1);
+    EXPECT_NEAR(AudioChannelPosition(channel), 1.8, 1e-9) << "play resumes from where it was paused";
+    std::vector<float> spectrum(512, 0.0f);
+    ASSERT_TRUE(AudioChannelGetData(channel, spectrum.data(), AudioDataFFT1024));
+    EXPECT_EQ(PeakBin(spectrum), 70);
+    EXPECT_FALSE(AudioChannelPause(channel + 1, true)) << "unknown channel";
+}
+
+// Held on the offline clock, a channel on a real device follows the time the caller sets, as it would
+// offline, while the device plays silence; let go, it plays on the device from where it was put.
+TEST_F(AudioLayerTest, HeldOnTheOfflineClockTheDeviceWaitsForTheCaller)
+{
+    const std::string path = WriteFile("two-tone.wav", TwoToneStereo());
+    if (!AudioInit(-1, 44100, 0))
+        GTEST_SKIP() << "no output device, not even SDL's dummy one";
+    const uint32_t channel = AudioSampleGetChannel(
+        AudioSampleLoad(WideWindowsName(path).c_str(), 1, AudioSampleMono | AudioWideName), false);
+    ASSERT_NE(channel, 0u);
+    AudioHoldOnOfflineClock(true);
+    AudioSetOfflineTime(0.0);
+    ASSERT_TRUE(AudioChannelPlay(channel, true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_DOUBLE_EQ(AudioChannelPosition(channel), 0.0) << "the device does not move a held channel";
+    AudioSetOfflineTime(1.25);
+    EXPECT_DOUBLE_EQ(AudioChannelPosition(channel), 1.25);
+    EXPECT_EQ(AudioChannelDevicePosition(channel), -1.0) << "nothing is heard meanwhile";
+    std::vector<float> spectrum(512, 0.0f);
+    ASSERT_TRUE(AudioChannelGetData(channel, spectrum.data(), AudioDataFFT1024));
+    EXPECT_EQ(PeakBin(spectrum), 70);
+
+    AudioHoldOnOfflineClock(false);
+    const auto moved = std::chrono::steady_clock::now();
+    ASSERT_TRUE(AudioChannelSetPosition(channel, 0.5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    const double position = AudioChannelPosition(channel);
+    const double since = std::chrono::duration<double>(std::chrono::steady_clock::now() - moved).count();
+    // Behind the wall clock only by a late audio thread on a loaded machine; never by a whole restart.
+    EXPECT_GT(position, 0.5 + since - 0.1);
+    EXPECT_LT(position, 0.5 + since + 0.05);
+}
+
 TEST_F(AudioLayerTest, BadMusicGivesASilentShowWithAZeroSpectrum)
 {
     const std::string good = TwoToneStereo();

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -198,21 +199,24 @@ double MeanDifference(const CapturedFrame& a, const CapturedFrame& b)
     return sum / double(a.rgb.size());
 }
 
-// The capture tool's frames 2999 and 3000 at 60 fps and this size, as it writes them, run as its own
-// program so that nothing this process did before can touch them.
-std::vector<CapturedFrame> CaptureAroundFifty(int width, int height)
+// The capture tool's frames at 60 fps just before show time t and at t, at this size, as it writes them,
+// run as its own program so that nothing this process did before can touch them.
+std::vector<CapturedFrame> CaptureAround(double time, int width, int height)
 {
-    const std::string dir = Testing::ScratchDir("capture-around-fifty");
+    const std::string dir = Testing::ScratchDir("capture-around-" + std::to_string(int(time * 100)));
     const std::string tool = std::string(EMBERFALL_BINARY_DIR) + "/emberfall-capture";
-    const int code = Testing::RunCommand(Testing::ShellQuote(tool) + " --from 49.98 --to 50.01 --size " +
+    const long long at = std::llround(time * 60.0);
+    char range[64];
+    std::snprintf(range, sizeof(range), " --from %.3f --to %.3f", (at - 1.2) / 60.0, (at + 0.6) / 60.0);
+    const int code = Testing::RunCommand(Testing::ShellQuote(tool) + range + " --size " +
                                          std::to_string(width) + "x" + std::to_string(height) + " --out " +
                                          Testing::ShellQuote(dir + "/") + " >/dev/null 2>&1");
     EXPECT_EQ(code, 0);
     std::vector<CapturedFrame> frames;
-    for (int frame = 2999; frame <= 3000 && code == 0; ++frame)
+    for (long long frame = at - 1; frame <= at && code == 0; ++frame)
     {
         char name[32];
-        std::snprintf(name, sizeof(name), "/frame_%06d.png", frame);
+        std::snprintf(name, sizeof(name), "/frame_%06lld.png", frame);
         int w = 0, h = 0, channels = 0;
         unsigned char* pixels = stbi_load((dir + name).c_str(), &w, &h, &channels, 3);
         CapturedFrame& picture = frames.emplace_back();
@@ -225,6 +229,11 @@ std::vector<CapturedFrame> CaptureAroundFifty(int width, int height)
         }
     }
     return frames;
+}
+
+std::vector<CapturedFrame> CaptureAroundFifty(int width, int height)
+{
+    return CaptureAround(50.0, width, height);
 }
 
 // Started at 50 s, the first picture is the one a run from the start shows at 50 s (the capture tool's
@@ -258,6 +267,124 @@ TEST(PlayStartTest, StartingAtFiftySecondsShowsWhatARunFromTheStartShowsThere)
     const double earlier = MeanDifference(demo.picture, before);
     EXPECT_LT(same, 0.5) << "frame before " << earlier;
     EXPECT_LT(same * 4.0, earlier) << "same " << same;
+}
+
+// The show as the shell runs it, pressing the keys of one step after each frame it draws, through the
+// shell's own key callback, and keeping the picture of the frame that follows each step.
+class ScriptedDemo : public DemoOne
+{
+public:
+    explicit ScriptedDemo(std::vector<std::vector<int>> steps) : steps(std::move(steps)) {}
+
+    void Render(double time) override
+    {
+        DemoOne::Render(time);
+        if (step > 0)
+        {
+            CapturedFrame& picture = pictures.emplace_back();
+            picture.ReadBackBuffer(settings.windowWidth, settings.windowHeight);
+            shownAt.push_back(time);
+        }
+        if (step == steps.size())
+        {
+            quitRequested = true;
+            return;
+        }
+        for (int key : steps[step])
+        {
+            KeyCallback(window, key, 0, GLFW_PRESS, 0);
+            KeyCallback(window, key, 0, GLFW_RELEASE, 0);
+        }
+        ++step;
+    }
+
+    std::vector<std::vector<int>> steps;
+    size_t step = 0;
+    std::vector<CapturedFrame> pictures;
+    std::vector<double> shownAt;
+};
+
+struct SeekStep
+{
+    const char* route; // how the step's picture was reached; null: not compared
+    std::vector<int> keys;
+    double at; // the show time of the frame after the keys
+};
+
+// Plays from `start` in a small window, pressing each step's keys after a frame, and compares the picture
+// after each compared step with the capture tool's frame at its time (and the frame before it, which must
+// be much further off).
+void ExpectSeeksLandWhereARunFromTheStartIs(double start, const std::vector<SeekStep>& steps)
+{
+    constexpr int width = 160, height = 90;
+    std::vector<std::vector<int>> keys;
+    for (const SeekStep& step : steps)
+        keys.push_back(step.keys);
+    ScriptedDemo demo(keys);
+    PlayOptions options;
+    options.windowed = true;
+    options.width = width;
+    options.height = height;
+    options.start = start;
+    options.ApplyTo(demo);
+    Testing::CaptureStderr([&] { demo.Run(&demo); });
+    ASSERT_EQ(demo.exitCode, 0);
+    ASSERT_EQ(demo.pictures.size(), steps.size());
+    std::map<double, std::vector<CapturedFrame>> captured;
+    for (size_t i = 0; i < steps.size(); ++i)
+    {
+        SCOPED_TRACE("step " + std::to_string(i));
+        // A frame after a seek shows the target; the clock has not moved on yet.
+        EXPECT_NEAR(demo.shownAt[i], steps[i].at, 1e-9);
+        if (steps[i].route == nullptr)
+            continue;
+        SCOPED_TRACE(steps[i].route);
+        // One capture per time, however many routes lead there.
+        if (captured.count(steps[i].at) == 0)
+            captured[steps[i].at] = CaptureAround(steps[i].at, width, height);
+        const std::vector<CapturedFrame>& frames = captured[steps[i].at];
+        ASSERT_EQ(frames.size(), 2u);
+        ASSERT_EQ(demo.pictures[i].rgb.size(), frames[1].rgb.size());
+        ASSERT_EQ(demo.pictures[i].rgb.size(), frames[0].rgb.size());
+        const double same = MeanDifference(demo.pictures[i], frames[1]);
+        const double earlier = MeanDifference(demo.pictures[i], frames[0]);
+        EXPECT_LT(same, 0.5) << "frame before " << earlier;
+        EXPECT_LT(same * 4.0, earlier) << "same " << same;
+    }
+}
+
+// However a seek reaches 50 s (back, from a pause, within a loop, forward), the picture that follows is
+// the capture tool's frame at 50 s: the scenes were brought back to their start and stepped again.
+TEST(PlaySeekTest, EverySeekToFiftySecondsShowsWhatARunFromTheStartShowsThere)
+{
+    ExpectSeeksLandWhereARunFromTheStartIs(
+        55.0, {
+                  {"back from 55 s", {GLFW_KEY_LEFT}, 50.0},
+                  {nullptr, {GLFW_KEY_SPACE, GLFW_KEY_RIGHT}, 55.0},
+                  {"back while paused", {GLFW_KEY_LEFT}, 50.0},
+                  {nullptr, {GLFW_KEY_SPACE, GLFW_KEY_L, GLFW_KEY_RIGHT}, 55.0},
+                  {"back within a loop", {GLFW_KEY_LEFT}, 50.0},
+                  {nullptr, {GLFW_KEY_L, GLFW_KEY_HOME}, 0.0},
+                  {"forward from 0 s", std::vector<int>(10, GLFW_KEY_RIGHT), 50.0},
+              });
+}
+
+// Back from near the end into the scenes whose frames draw random numbers (pollen, branches, the tubes'
+// pulses): the generator and every scene are back where a run from the start has them.
+TEST(PlaySeekTest, SeeksBackIntoLaterScenesShowWhatARunFromTheStartShowsThere)
+{
+    const std::vector<int> fourRight(4, GLFW_KEY_RIGHT);
+    std::vector<int> climbAndFourRight = fourRight;
+    climbAndFourRight.insert(climbAndFourRight.begin(), GLFW_KEY_5);
+    ExpectSeeksLandWhereARunFromTheStartIs(
+        200.0,
+        {
+            {"End, 10 s back", {GLFW_KEY_LEFT, GLFW_KEY_LEFT}, 190.0},
+            {nullptr, {GLFW_KEY_L, GLFW_KEY_5}, 132.0},
+            {"Climb, stepped on from the looped scene's start, kept", fourRight, 152.0},
+            {"Tube, its start and 10 s on", {GLFW_KEY_L, GLFW_KEY_3, GLFW_KEY_RIGHT, GLFW_KEY_RIGHT}, 97.0},
+            {"Climb, from the show's start", climbAndFourRight, 152.0},
+        });
 }
 
 } // namespace

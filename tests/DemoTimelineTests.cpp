@@ -1,3 +1,4 @@
+#include "core/TextOverlay.h"
 #include "demo/DemoOne.h"
 #include "music/BeatClock.h"
 #include "music/MusicStream.h"
@@ -549,6 +550,136 @@ TEST_F(DemoTimelineTest, TheShowTakesItsTimeFromTheDeviceThatPlaysTheMusic)
         AudioFree();
         AudioUseOfflineClock(false);
     }
+}
+
+// The keys steer the show through the shell's key callback, each row's keys pressed after the frame
+// before: the show's time and the scene that draws (and whether it was updated) follow. Without music
+// the wall clock carries the show; a seek shows its target at the next frame and runs on from there.
+TEST_F(DemoTimelineTest, KeysPauseSeekJumpAndLoop)
+{
+    Rig rig;
+    activeApp = &rig.demo;
+    rig.demo.RememberStart();
+    for (int warmUp = 0; warmUp < 10; ++warmUp)
+        rig.demo.Update(rig.demo.FrameTime());
+    const std::vector<int> tenRight(10, GLFW_KEY_RIGHT);
+    const struct
+    {
+        std::vector<int> keys;
+        double wall; // seconds the wall clock moves before the frame
+        double time; // the frame's show time
+        const char* drawn;
+        bool updated;
+        const char* steppedFrom; // the first scene a seek stepped through; "" when nothing was stepped
+    } rows[] = {
+        {{}, 10.0, 10.0, "Intro", true, ""},
+        {{GLFW_KEY_RIGHT}, 0.5, 15.0, "Intro", true, "Intro"},
+        {{}, 0.5, 15.5, "Intro", true, ""},
+        {{GLFW_KEY_LEFT, GLFW_KEY_LEFT}, 0.5, 5.5, "Intro", true, "Intro"},
+        {{GLFW_KEY_2}, 0.0, 44.0, "Falling", true, "Intro"},
+        {{GLFW_KEY_PAGE_DOWN}, 0.0, 87.0, "Tube", true, "Intro"},
+        {{GLFW_KEY_PAGE_UP}, 0.0, 44.0, "Falling", true, "Intro"},
+        {{GLFW_KEY_HOME}, 0.0, 0.0, "Intro", true, "Intro"},
+        {{GLFW_KEY_7}, 0.0, 182.0, "End", true, "Intro"},
+        {{GLFW_KEY_PAGE_DOWN}, 1.0, 183.0, "End", true, ""}, // no scene after the last
+        {{GLFW_KEY_SPACE}, 3.0, 183.0, "End", false, ""},
+        {{GLFW_KEY_RIGHT}, 1.0, 188.0, "End", false, "Intro"},
+        {{GLFW_KEY_SPACE}, 1.0, 189.0, "End", true, ""},
+        {{GLFW_KEY_5, GLFW_KEY_L}, 0.0, 132.0, "Climb", true, "Intro"},
+        {{}, 20.0, 152.0, "Climb", true, ""},
+        // Past the Climb's end: back to its start, kept when it was first reached, so nothing is stepped.
+        {{}, 20.0, 132.0, "Climb", true, ""},
+        {{GLFW_KEY_RIGHT}, 0.0, 137.0, "Climb", true, "Climb"}, // stepped on from the loop's start
+        {{GLFW_KEY_L}, 15.0, 152.0, "Climb", true, ""},
+        {{}, 20.0, 172.0, "Ballerina", true, ""},
+        {{GLFW_KEY_LEFT, GLFW_KEY_1}, 0.0, 0.0, "Intro", true, "Intro"}, // the last key counts
+        {tenRight, 0.0, 50.0, "Falling", true, "Intro"},
+        {{GLFW_KEY_6, GLFW_KEY_ESCAPE}, 0.0, 165.5, "Ballerina", true, "Intro"},
+    };
+    int row = 0;
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE("row " + std::to_string(row++));
+        for (int key : r.keys)
+        {
+            KeyCallback(nullptr, key, 0, GLFW_PRESS, 0);
+            KeyCallback(nullptr, key, 0, GLFW_RELEASE, 0);
+        }
+        glfwSetTime(glfwGetTime() + r.wall);
+        rig.log.clear();
+        const double time = rig.demo.FrameTime();
+        const auto stepped = std::find_if(rig.log.begin(), rig.log.end(),
+                                          [](const std::string& line) { return line.rfind("U ", 0) == 0; });
+        EXPECT_EQ(stepped == rig.log.end() ? "" : stepped->substr(2), r.steppedFrom);
+        rig.log.clear(); // what stepping to a seek's target did is not this frame's
+        rig.demo.Update(time);
+        rig.demo.Render(time);
+        EXPECT_NEAR(time, r.time, 0.01); // the wall clock runs on between the test's steps
+        ASSERT_FALSE(rig.log.empty());
+        EXPECT_EQ(rig.log.back(), std::string("R ") + r.drawn);
+        EXPECT_EQ(rig.log.front() == std::string("U ") + r.drawn, r.updated) << rig.log.front();
+        EXPECT_EQ(rig.demo.paused, !r.updated);
+        // Brought back to its start and stepped again, the Intro's own clock is the show's.
+        if (std::string(r.drawn) == "Intro")
+        {
+            EXPECT_NEAR(rig.intro->time, time, 0.02);
+        }
+    }
+    // A seek past the end stops at the end; the show ends just after it, as it always does.
+    for (int key : tenRight)
+        KeyCallback(nullptr, key, 0, GLFW_PRESS, 0);
+    const double end = rig.demo.FrameTime();
+    rig.demo.Update(end);
+    EXPECT_EQ(end, 206.0);
+    EXPECT_FALSE(rig.demo.quitRequested);
+    glfwSetTime(glfwGetTime() + 0.5);
+    rig.demo.Update(rig.demo.FrameTime());
+    EXPECT_TRUE(rig.demo.quitRequested);
+    activeApp = nullptr;
+}
+
+// The overlay says where the show is, and draws its panel and text in the top left corner only, at a size
+// that follows the window's height.
+TEST_F(DemoTimelineTest, TheOverlaySaysWhereTheShowIsInTheCornerOnly)
+{
+    Rig rig;
+    rig.demo.framesPerSecond = 59.94;
+    rig.demo.frameCost = 0.0167;
+    EXPECT_EQ(rig.demo.OverlayLines(50.0),
+              (std::vector<std::string>{"  50.00 s  Falling     6.00 s", " 59.9 fps    16.7 ms"}));
+    rig.demo.paused = rig.demo.looping = true;
+    EXPECT_EQ(rig.demo.OverlayLines(190.25)[0], " 190.25 s  End         8.25 s  paused  loop");
+    rig.demo.paused = rig.demo.looping = false;
+    EXPECT_EQ(TextOverlay::GlyphHeight(720), 18.0f);
+    EXPECT_EQ(TextOverlay::GlyphHeight(2160), 54.0f);
+
+    TextOverlay overlay;
+    overlay.Init();
+    ASSERT_NE(overlay.atlas, 0u) << "data/overlayFont.png comes from the build's generator";
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.5f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    overlay.Draw(rig.demo.OverlayLines(50.0), width, height);
+    const std::vector<uint8_t> pixels = ReadPixels(0, 0, width, height);
+    // Rows from the bottom: the panel spans the top two glyph rows and their margins, 14 px glyphs here.
+    int bright = 0, darkened = 0, elsewhere = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const uint8_t* p = &pixels[(size_t(y) * width + x) * 4];
+            const bool corner = y >= height - 40 && x < 250;
+            if (!corner)
+                elsewhere += p[0] != 0 || p[1] != 0 || std::abs(int(p[2]) - 128) > 1;
+            else if (p[0] > 150)
+                ++bright;
+            else if (p[2] < 100)
+                ++darkened;
+        }
+    EXPECT_EQ(elsewhere, 0);
+    EXPECT_GT(bright, 60) << "the text";
+    EXPECT_GT(darkened, 2000) << "the panel";
+    EXPECT_EQ(Testing::FirstGLError(), 0u);
 }
 
 TEST_F(DemoTimelineTest, LoadPreparesEveryScene_AndTheMusicFeedsTheSpectrum)

@@ -169,26 +169,25 @@ TEST_F(FramebufferTest, IncompleteTargetPrintsOneLinePerCall)
     Testing::FirstGLError();
 }
 
-TEST_F(FramebufferTest, InitAgainReleasesTheObjectsItReplaces)
+// Scenes initialise their targets again on every resize, and the show keeps copies of its scenes: the
+// names stay, the formats and size are the new ones, and no object is left behind.
+TEST_F(FramebufferTest, InitAgainKeepsTheNamesAtTheNewSizeAndFormats)
 {
     Framebuffer target;
-    std::vector<Framebuffer> earlier;
-    for (int i = 0; i < 20; ++i)
-    {
-        target.Init(16 + i, 9 + i, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
-        earlier.push_back(target);
-    }
-    earlier.pop_back();
-    for (const Framebuffer& old : earlier)
-    {
-        EXPECT_FALSE(glIsFramebuffer(old.fbo)) << old.fbo;
-        EXPECT_FALSE(glIsTexture(old.colorTexture)) << old.colorTexture;
-        EXPECT_FALSE(glIsRenderbuffer(old.depthRenderbuffer)) << old.depthRenderbuffer;
-    }
-    EXPECT_TRUE(glIsFramebuffer(target.fbo));
-    EXPECT_TRUE(glIsTexture(target.colorTexture));
-    EXPECT_TRUE(glIsRenderbuffer(target.depthRenderbuffer));
+    target.Init(16, 9, GL_RGB16F, GL_RGB, GL_DEPTH_COMPONENT);
+    const Framebuffer first = target;
+    for (int i = 1; i < 20; ++i)
+        target.Init(16 + i, 9 + i, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT16);
+    EXPECT_EQ(target.fbo, first.fbo);
+    EXPECT_EQ(target.colorTexture, first.colorTexture);
+    EXPECT_EQ(target.depthRenderbuffer, first.depthRenderbuffer);
     EXPECT_EQ(TextureLevelParameter(GL_TEXTURE_2D, target.colorTexture, GL_TEXTURE_2D, GL_TEXTURE_WIDTH), 35);
+    EXPECT_EQ(
+        TextureLevelParameter(GL_TEXTURE_2D, target.colorTexture, GL_TEXTURE_2D, GL_TEXTURE_INTERNAL_FORMAT),
+        GL_RGB16);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     EXPECT_EQ(Testing::FirstGLError(), 0u);
 }
 

@@ -1,10 +1,12 @@
 #include "core/Shader.h"
+#include "core/ShaderRegistry.h"
 #include "support/GLFixture.h"
 #include "support/OutputCapture.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -185,6 +187,93 @@ TEST_F(ShaderTest, LongCompileLogIsCutTo1023Characters)
     const std::string expectedStart = CompileReport("VERTEX", fullLog.substr(0, 1023));
     EXPECT_EQ(out.substr(0, expectedStart.size()), expectedStart);
     EXPECT_EQ(out.substr(expectedStart.size()), LinkReport(LinkLog(shader.ID)));
+}
+
+// A shader changed on disk while the show runs: broken, it keeps the program that was there, says what is
+// wrong once (file and line) and goes on saying it in one line; fixed, the new program comes in under the
+// same name with the uniforms and sampler units set once before, as a scene's Init sets them. (Unit 3 has
+// no texture, so the sampler reads an alpha of 1.)
+TEST_F(ShaderTest, ChangedFilesRebuildTheProgramAndBrokenOnesKeepTheOldOne)
+{
+    const std::string dir = ScratchDir("shader-reload");
+    const std::string vs = WriteFile(dir, "r.vs", validVertex);
+    const std::string fs = WriteFile(dir, "r.fs",
+                                     "#version 430 core\n"
+                                     "out vec4 FragColor;\n"
+                                     "uniform vec4 color;\n"
+                                     "uniform sampler2D picture;\n"
+                                     "void main() { FragColor = color * texture(picture, vec2(0.5)).a; }\n");
+    const Shader shader(vs.c_str(), fs.c_str());
+    // Scenes often build their own programs from the same files; a failure is said once for them all.
+    const Shader twin(vs.c_str(), fs.c_str());
+    ASSERT_EQ(LinkStatus(shader.ID), GL_TRUE);
+    glUseProgram(shader.ID);
+    glUniform4f(glGetUniformLocation(shader.ID, "color"), 0.0f, 1.0f, 0.0f, 1.0f);
+    glUniform1i(glGetUniformLocation(shader.ID, "picture"), 3);
+    glUseProgram(0);
+
+    const float triangle[] = {-1, -1, 0, 3, -1, 0, -1, 3, 0};
+    GLuint vao = 0, vbo = 0;
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(triangle), triangle, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+    const auto drawn = [&]
+    {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glUseProgram(shader.ID);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glUseProgram(0);
+        return Testing::ReadPixels(160, 90, 1, 1);
+    };
+    // Changed on disk: a later time than the one the registry saw, whatever the file system's resolution.
+    const auto rewrite = [&](const std::string& text)
+    {
+        const auto before = std::filesystem::last_write_time(fs);
+        WriteFile(dir, "r.fs", text);
+        std::filesystem::last_write_time(fs, before + std::chrono::seconds(1));
+    };
+    ShaderRegistry& registry = ShaderRegistry::Instance();
+    EXPECT_EQ(drawn(), (std::vector<uint8_t>{0, 255, 0, 255}));
+    EXPECT_EQ(CaptureStdout([&] { EXPECT_EQ(registry.RebuildChanged(), 0); }), "") << "nothing changed";
+
+    rewrite(brokenFragment);
+    const std::string said = CaptureStdout([&] { EXPECT_EQ(registry.RebuildChanged(), 0); });
+    EXPECT_EQ(said.rfind("shader reload: " + vs + " + " + fs + " failed; the program it had stays\n" + fs +
+                             ": 0:3(",
+                         0),
+              0u)
+        << said;
+    EXPECT_NE(said.find("undeclaredThing"), std::string::npos) << said;
+    EXPECT_EQ(said.find("shader reload:", 1), std::string::npos) << "said once for both programs: " << said;
+    EXPECT_EQ(registry.ErrorLine(),
+              said.substr(said.find('\n') + 1, said.find('\n', said.find('\n') + 1) - said.find('\n') - 1));
+    EXPECT_EQ(drawn(), (std::vector<uint8_t>{0, 255, 0, 255})) << "the old program draws on";
+    EXPECT_EQ(CaptureStdout([&] { registry.RebuildAll(); }), "") << "the same failure is said once";
+    EXPECT_NE(registry.ErrorLine(), "");
+
+    rewrite("#version 430 core\n"
+            "out vec4 FragColor;\n"
+            "uniform vec4 color;\n"
+            "uniform sampler2D picture;\n"
+            "void main() { FragColor = 0.5 * color * texture(picture, vec2(0.5)).a; }\n");
+    EXPECT_EQ(CaptureStdout([&] { EXPECT_EQ(registry.RebuildChanged(), 2); }),
+              "shader reload: " + vs + " + " + fs + " builds again\n");
+    EXPECT_EQ(registry.ErrorLine(), "");
+    const std::vector<uint8_t> half = drawn();
+    EXPECT_EQ(half[0], 0);
+    EXPECT_NEAR(half[1], 128, 1) << "the new program, with the colour set before the change";
+    GLint unit = -1;
+    glGetUniformiv(shader.ID, glGetUniformLocation(shader.ID, "picture"), &unit);
+    EXPECT_EQ(unit, 3);
+    glBindVertexArray(0);
+    glDeleteBuffers(1, &vbo);
+    glDeleteVertexArrays(1, &vao);
+    EXPECT_EQ(Testing::FirstGLError(), 0u);
 }
 
 } // namespace

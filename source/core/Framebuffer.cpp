@@ -12,21 +12,18 @@ void Framebuffer::Init(int width, int height, unsigned int internalFormat, unsig
                        unsigned int depthFormat)
 {
     const LoadTimer timer(LoadKind::targets);
-    // Scenes call Init again from OnResize; without this every resize would leak a full set of targets.
-    if (fbo != 0)
-    {
-        glDeleteFramebuffers(1, &fbo);
-        glDeleteTextures(1, &colorTexture);
-        glDeleteRenderbuffers(1, &depthRenderbuffer);
-    }
-
     this->internalFormat = internalFormat;
     this->format = format;
     this->depthFormat = depthFormat;
-    glGenFramebuffers(1, &fbo);
-    glGenTextures(1, &colorTexture);
-    glGenRenderbuffers(1, &depthRenderbuffer);
-    // Giving the fresh objects their storage is exactly a resize to the first size.
+    // Scenes call Init again from OnResize. A live target keeps its names and only takes the new formats
+    // and size: nothing leaks, and copies of the scene (the show's snapshot of its start) stay valid.
+    if (fbo == 0)
+    {
+        glGenFramebuffers(1, &fbo);
+        glGenTextures(1, &colorTexture);
+        glGenRenderbuffers(1, &depthRenderbuffer);
+    }
+    // Giving the objects their storage is exactly a resize to that size.
     Resize(width, height);
 }
 

@@ -7,8 +7,8 @@ namespace QuillonGL
 class Framebuffer
 {
 public:
-    // Creates the three GL objects. On an object that is already live, the objects it replaces are
-    // deleted first, so re-initialising on every window resize leaks nothing.
+    // Creates the three GL objects. On an object that is already live, the same objects take the new
+    // formats and size, so re-initialising on every window resize leaks nothing and changes no name.
     void Init(int width, int height, unsigned int internalFormat, unsigned int format,
               unsigned int depthFormat);
     // Re-specifies both attachments at the new size with the stored formats, keeping the GL names.

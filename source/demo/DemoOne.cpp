@@ -4,10 +4,13 @@
 #include "core/Model.h"
 #include "core/SOILTexture.h"
 #include "core/Shader.h"
+#include "core/ShaderRegistry.h"
 #include "core/StartupReport.h"
+#include "core/TextOverlay.h"
 #include "core/Uniforms.h"
 #include "core/UnitQuad.h"
 #include "demo/CaptureClock.h"
+#include "demo/ShowSnapshot.h"
 #include "music/BeatClock.h"
 #include "music/MusicStream.h"
 #include "platform/AudioOutput.h"
@@ -133,9 +136,6 @@ void DemoOne::Load()
     music = new MusicStream();
     beatClock = new BeatClock();
 
-    // A later start is reached silently first: the frames before it are stepped on the offline clock.
-    if (startTime > 0.0)
-        AudioUseOfflineClock(true);
     {
         const LoadTimer timer(LoadKind::music);
         OpenMusic();
@@ -162,10 +162,13 @@ void DemoOne::Load()
 
     StartupReport::EndPart();
     loaded = true;
+    if (seekable)
+        RememberStart();
 
     AudioChannelPlay(music->channel, false);
+    // A later start is reached silently first, as a seek is.
     if (startTime > 0.0)
-        SkipTo(startTime);
+        SeekTo(startTime);
 }
 
 void DemoOne::OpenMusic()
@@ -190,22 +193,97 @@ void DemoOne::StepOffline(const CaptureClock& clock, long long& runFrame, long l
     }
 }
 
-void DemoOne::SkipTo(double time)
+void DemoOne::RememberStart()
+{
+    if (start == nullptr)
+        start = std::make_unique<ShowSnapshot>();
+    start->Take(*this);
+    resizedSinceStart = false;
+}
+
+void DemoOne::SeekTo(double time)
 {
     // The scenes integrate their state over frame deltas, so they are stepped through every frame a run
     // from the start would have made rather than jumped; what shows is what a viewer would have seen.
     const CaptureClock clock(60.0);
-    const long long frame = clock.FrameAt(time);
-    long long runFrame = -1;
-    StepOffline(clock, runFrame, clock.RunFrame(frame));
+    const long long frame = clock.FrameAt(std::clamp(time, 0.0, static_cast<double>(sceneEndTimes[6])));
+    const long long target = clock.RunFrame(frame);
+    if (looping)
+        loopScene = SceneIndexAt(clock.ShowTime(frame));
+    if (loopStart != nullptr && (!looping || loopStartScene != loopScene))
+        loopStart.reset();
+    // Stepping starts from the latest state kept at or before the target.
+    const ShowSnapshot* from =
+        loopStart != nullptr && loopStart->runFrame <= target ? loopStart.get() : start.get();
+    warmupFrames = 0;
+    frameDelta = 0.0f;
+    lastFrameTime = 0.0f;
+    if (from != nullptr)
+    {
+        from->Restore(*this);
+        if (from == start.get() && resizedSinceStart)
+            OnResize(settings.windowWidth, settings.windowHeight);
+    }
+    // The spectrum of each stepped frame is read where the offline clock puts the music, as the capture
+    // tool reads it; the device meanwhile plays silence.
+    const double deviceTime = AudioOfflineTime();
+    AudioHoldOnOfflineClock(true);
+    AudioSetOfflineTime(0.0);
+    long long runFrame = from != nullptr ? from->runFrame : -1;
+    if (music != nullptr)
+    {
+        AudioChannelPlay(music->channel, true);
+        // A state kept past the warm-up hears the music from where the warm-up's end put it.
+        if (runFrame >= CaptureClock::warmupFrames - 1)
+        {
+            AudioSetOfflineTime(clock.DeviceTime(CaptureClock::warmupFrames - 1));
+            AudioChannelSetPosition(music->channel, MusicStream::showLead);
+        }
+    }
+    const bool wasPaused = paused;
+    paused = false;
+    const size_t stepsBefore = stepsHeard.size();
+    StepOffline(clock, runFrame, target);
+    // The stepped frames were never heard.
+    stepsHeard.resize(stepsBefore);
+    paused = wasPaused;
+    if (looping && loopStart == nullptr && frame == clock.FrameAt(SceneStart(loopScene)))
+    {
+        loopStart = std::make_unique<ShowSnapshot>();
+        loopStart->Take(*this);
+        loopStart->runFrame = target;
+        loopStartScene = loopScene;
+    }
 
-    AudioStop();
-    AudioFree();
-    AudioUseOfflineClock(false);
-    OpenMusic();
-    AudioChannelPlay(music->channel, false);
-    AudioChannelSetPosition(music->channel, clock.MusicTime(clock.ShowTime(frame)));
+    AudioSetOfflineTime(deviceTime);
+    AudioHoldOnOfflineClock(false);
     resumeTime = clock.ShowTime(frame);
+    if (music != nullptr)
+    {
+        AudioChannelPlay(music->channel, false);
+        AudioChannelSetPosition(music->channel, clock.MusicTime(resumeTime));
+        AudioChannelPause(music->channel, paused);
+    }
+}
+
+void DemoOne::SetPaused(bool pause)
+{
+    paused = pause;
+    if (music != nullptr)
+        AudioChannelPause(music->channel, pause);
+}
+
+int DemoOne::SceneIndexAt(double time) const
+{
+    for (int i = 0; i < 6; ++i)
+        if (time < static_cast<double>(sceneEndTimes[i]))
+            return i;
+    return 6;
+}
+
+double DemoOne::SceneStart(int index) const
+{
+    return index <= 0 ? 0.0 : static_cast<double>(sceneEndTimes[std::min(index, 6) - 1]);
 }
 
 Scene* DemoOne::SceneToUpdate(double time) const
@@ -232,13 +310,59 @@ double DemoOne::FrameTime()
 
 double DemoOne::FrameTimeAt(double wall)
 {
-    // Reopening the audio after a late start takes a moment no viewer saw: the first live frame is the
-    // start's own, and the clock runs on from there.
+    frameBegan = std::chrono::steady_clock::now();
+    ++framesCounted;
+    const double counting = std::chrono::duration<double>(frameBegan - rateBegan).count();
+    if (counting >= 0.5)
+    {
+        framesPerSecond = framesCounted / counting;
+        framesCounted = 0;
+        rateBegan = frameBegan;
+    }
+    // A shader changed on disk comes in without a restart; looked for a few times a second at most.
+    if (shaderReloadRequested)
+    {
+        shaderReloadRequested = false;
+        shadersChecked = frameBegan;
+        ShaderRegistry::Instance().RebuildAll();
+    }
+    else if (std::chrono::duration<double>(frameBegan - shadersChecked).count() >= shaderCheckInterval)
+    {
+        shadersChecked = frameBegan;
+        ShaderRegistry::Instance().RebuildChanged();
+    }
+    // Keys only ask for a seek; it is made here, between frames, where the show's state is whole.
+    if (pendingSeek >= 0.0)
+    {
+        const double target = pendingSeek;
+        pendingSeek = -1.0;
+        SeekTo(target);
+    }
+    double time = NextFrameTime(wall);
+    if (looping && warmupFrames >= 10 && time >= static_cast<double>(sceneEndTimes[loopScene]))
+    {
+        SeekTo(SceneStart(loopScene));
+        time = NextFrameTime(wall);
+    }
+    shownTime = time;
+    return time;
+}
+
+double DemoOne::NextFrameTime(double wall)
+{
+    // Stepping to a seek's target takes a moment no viewer saw: the first live frame is the target's own,
+    // and the clock runs on from there.
     if (resumeTime >= 0.0)
     {
         glfwSetTime(resumeTime);
         showClock.Reset(resumeTime, resumeTime);
         resumeTime = -1.0;
+        return showClock.time;
+    }
+    // Paused, the time holds; the wall clock is followed so that the show resumes from where it stood.
+    if (paused)
+    {
+        showClock.Reset(showClock.time, wall);
         return showClock.time;
     }
     if (warmupFrames < 10)
@@ -255,6 +379,9 @@ double DemoOne::FrameTimeAt(double wall)
 
 void DemoOne::Update(double time)
 {
+    // A paused show only draws: its scenes, clocks and spectrum stay as they are.
+    if (paused)
+        return;
     // The GLFW clock is held at zero for ten frames after the music starts, so a slow start-up does not
     // eat into the time line. When it is let go the music is put at its fixed lead over the clock, so
     // however long loading and the first frames took, the pictures meet the music where it was written.
@@ -358,6 +485,35 @@ void DemoOne::Render(double time)
     }
     if (scene != nullptr)
         scene->Render();
+    if (overlayVisible)
+    {
+        // Finished, so that the cost shown is the frame's whole work, not only its calls.
+        glFinish();
+        frameCost = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameBegan).count();
+        if (overlay == nullptr)
+        {
+            overlay = std::make_unique<TextOverlay>();
+            overlay->Init();
+        }
+        overlay->Draw(OverlayLines(time), settings.windowWidth, settings.windowHeight);
+    }
+}
+
+std::vector<std::string> DemoOne::OverlayLines(double time) const
+{
+    static const char* const names[7] = {"Intro", "Falling", "Tube", "Opening", "Climb", "Ballerina", "End"};
+    const int scene = SceneIndexAt(time);
+    char line[160];
+    std::vector<std::string> lines;
+    std::snprintf(line, sizeof(line), "%7.2f s  %-9s %6.2f s%s%s", time, names[scene],
+                  time - SceneStart(scene), paused ? "  paused" : "", looping ? "  loop" : "");
+    lines.push_back(line);
+    std::snprintf(line, sizeof(line), "%5.1f fps  %6.1f ms", framesPerSecond, 1000.0 * frameCost);
+    lines.push_back(line);
+    const std::string shaderError = ShaderRegistry::Instance().ErrorLine();
+    if (!shaderError.empty())
+        lines.push_back(shaderError.substr(0, 100));
+    return lines;
 }
 
 void DemoOne::OnResize(int width, int height)
@@ -367,6 +523,8 @@ void DemoOne::OnResize(int width, int height)
     if (width <= 0 || height <= 0)
         return;
     QuillonDemo::OnResize(width, height);
+    resizedSinceStart = start != nullptr;
+    loopStart.reset();
     Scene* scenes[7];
     TimeLine(scenes);
     for (Scene* scene : scenes)
@@ -383,9 +541,59 @@ void DemoOne::OnKey(int key, int action)
         if (key == GLFW_KEY_ESCAPE && window != nullptr)
             glfwSetWindowShouldClose(window, GLFW_TRUE);
         keys[key] = true;
+        SteerByKey(key);
     }
     else if (action == GLFW_RELEASE)
         keys[key] = false;
+}
+
+double DemoOne::SeekBase() const
+{
+    return pendingSeek >= 0.0 ? pendingSeek : shownTime;
+}
+
+void DemoOne::SteerByKey(int key)
+{
+    const double base = SeekBase();
+    const double end = static_cast<double>(sceneEndTimes[6]);
+    switch (key)
+    {
+    case GLFW_KEY_SPACE:
+        SetPaused(!paused);
+        break;
+    case GLFW_KEY_LEFT:
+        pendingSeek = std::max(base - seekStep, 0.0);
+        break;
+    case GLFW_KEY_RIGHT:
+        pendingSeek = std::min(base + seekStep, end);
+        break;
+    case GLFW_KEY_PAGE_UP:
+        pendingSeek = SceneStart(SceneIndexAt(base) - 1);
+        break;
+    case GLFW_KEY_PAGE_DOWN:
+        if (SceneIndexAt(base) < 6)
+            pendingSeek = SceneStart(SceneIndexAt(base) + 1);
+        break;
+    case GLFW_KEY_HOME:
+        pendingSeek = 0.0;
+        break;
+    case GLFW_KEY_L:
+        looping = !looping;
+        loopScene = SceneIndexAt(base);
+        if (!looping)
+            loopStart.reset();
+        break;
+    case GLFW_KEY_F1:
+        overlayVisible = !overlayVisible;
+        break;
+    case GLFW_KEY_R:
+        shaderReloadRequested = true;
+        break;
+    default:
+        if (key >= GLFW_KEY_1 && key <= GLFW_KEY_7)
+            pendingSeek = SceneStart(key - GLFW_KEY_1);
+        break;
+    }
 }
 
 } // namespace QuillonGL

@@ -3,12 +3,17 @@
 #include "app/QuillonDemo.h"
 #include "demo/ShowClock.h"
 
+#include <chrono>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace QuillonGL
 {
 
 class CaptureClock;
+class ShowSnapshot;
+class TextOverlay;
 class MusicStream;
 class BeatClock;
 class Scene;
@@ -54,6 +59,48 @@ public:
     // there and the music to the matching place.
     double startTime = 0.0;
 
+    // Keeps the scenes as they stand now as the show's start, the state every seek steps from. Load does
+    // it once the scenes are initialised, when `seekable`; a caller that fills the scenes itself can too.
+    void RememberStart();
+    // Whether Load keeps the show's start for seeks: the copy of every scene costs memory (about 95 MiB)
+    // that a player that never seeks, like the capture tool, can spare. Set before Load.
+    bool seekable = true;
+    // Brings the show to show time `time` (kept within the time line) as a run from the start at 60 fps
+    // has it there: back to the start (or to the start of the looped scene, kept once reached), then
+    // every frame stepped as StepOffline does, the music held silent meanwhile. The music then plays on
+    // (or stays paused) from the matching place, and the next frame shows that time.
+    void SeekTo(double time);
+    // Pauses or resumes the pictures and the music together; a paused show still draws its frame.
+    void SetPaused(bool pause);
+    // The time line's scene holding show time t (0 Intro ... 6 End; the End from 182 s on), and where
+    // scene i begins.
+    int SceneIndexAt(double time) const;
+    double SceneStart(int index) const;
+
+    // How far Left and Right seek, in seconds.
+    static constexpr double seekStep = 5.0;
+    bool paused = false;
+    // L: at the end of scene `loopScene`'s window the show goes back to its start.
+    bool looping = false;
+    int loopScene = 0;
+    // F1: the time line overlay is drawn over the picture.
+    bool overlayVisible = false;
+    // A seek asked for by a key, made at the start of the next frame; negative when there is none.
+    double pendingSeek = -1.0;
+    // R: every shader is rebuilt from its files at the start of the next frame.
+    bool shaderReloadRequested = false;
+    // How often, at most, the shader files are looked at for changes while the show plays.
+    static constexpr double shaderCheckInterval = 0.25;
+    // The show time of the latest frame.
+    double shownTime = 0.0;
+    // What the overlay says of the frame at show time t: the show's time, the scene and its own time, the
+    // frame rate and the last frame's cost, whether paused or looping, and a shader that does not build.
+    std::vector<std::string> OverlayLines(double time) const;
+    // Frames per second over the latest half second, and the latest frame's cost in seconds: from the
+    // start of its time to the end of its drawing, the GL work finished.
+    double framesPerSecond = 0.0;
+    double frameCost = 0.0;
+
     float frameDelta = 0.0f;
     float lastFrameTime = 0.0f;
     int warmupFrames = 0;
@@ -71,9 +118,12 @@ public:
 private:
     // Opens the audio output and loads the music into `music`'s channel, not yet playing.
     void OpenMusic();
-    // Steps the loaded show to show time `time` as a run from the start at 60 fps would have, then plays
-    // the music on the device from the matching place and lets the frame clock run on from `time`.
-    void SkipTo(double time);
+    // The frame's time before any loop is applied: held while paused, the music's or the wall clock's.
+    double NextFrameTime(double wall);
+    // The keys that steer the show (see the README); pressed, not repeated.
+    void SteerByKey(int key);
+    // Where relative seeks count from: a pending seek's target, else the time shown.
+    double SeekBase() const;
     // The scenes in time-line order: Intro, Falling, Tube, Opening, Climb, Ballerina, End.
     void TimeLine(Scene* (&scenes)[7]) const;
     // With EMBERFALL_TIMINGS=1, prints on standard error how far the music has moved from its lead over
@@ -99,6 +149,21 @@ private:
     std::vector<StepHeard> stepsHeard;
     // The scene drawn last, so a cut is seen.
     const Scene* lastRendered = nullptr;
+    // The scenes as Init left them, and whether the window was resized since (a rewound scene then takes
+    // the window's size again).
+    std::unique_ptr<ShowSnapshot> start;
+    bool resizedSinceStart = false;
+    // While looping, the show as it stood at the looped scene's start, kept the first time a seek lands
+    // there, so that going round again needs no stepping; dropped when the loop ends or moves, or the
+    // window is resized.
+    std::unique_ptr<ShowSnapshot> loopStart;
+    int loopStartScene = -1;
+    // Made the first time the overlay is shown, so a show that never shows it does no work for it.
+    std::unique_ptr<TextOverlay> overlay;
+    std::chrono::steady_clock::time_point frameBegan;
+    std::chrono::steady_clock::time_point rateBegan;
+    std::chrono::steady_clock::time_point shadersChecked;
+    int framesCounted = 0;
 };
 
 } // namespace QuillonGL

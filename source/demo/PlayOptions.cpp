@@ -17,7 +17,18 @@ const char* PlayOptions::Usage()
            "  --size WxH   the window's (or the fullscreen mode's) width and height, each 1 to 8192\n"
            "  --start T    begin at T seconds (0 to 206), the scenes and music where a viewer would find "
            "them\n"
-           "  --help       this text\n";
+           "  --help       this text\n"
+           "Keys while it plays:\n"
+           "  Space        pause or resume (pictures and music together)\n"
+           "  Left, Right  5 seconds back or forward\n"
+           "  PageUp/Down  the previous or next scene's start\n"
+           "  Home         the start of the show\n"
+           "  1 to 7       the start of that scene\n"
+           "  L            loop the scene playing now; again to stop looping\n"
+           "  F1           show or hide the time line overlay\n"
+           "  R            reload every shader from data/Shaders/ (changed files are reloaded by "
+           "themselves)\n"
+           "  Escape       end the show\n";
 }
 
 bool PlayOptions::Parse(int argc, const char* const* argv, std::string& error)

@@ -29,6 +29,7 @@ struct Sample
     bool channelHandedOut = false;
     std::atomic<bool> playing{false};
     std::atomic<bool> started{false};
+    std::atomic<bool> paused{false};
     // Frame the latest device callback began with, and when that callback ran. The callback makes the
     // sequence odd while it writes these three, so the main thread reads them together without taking the
     // device's lock, which would hold up the next callback whenever the main thread is preempted inside it.
@@ -48,6 +49,8 @@ struct AudioState
 {
     bool initialised = false;
     bool offline = false;
+    // AudioHoldOnOfflineClock: the offline clock rules while a device stays open, playing silence.
+    std::atomic<bool> held{false};
     bool subsystemStarted = false;
     SDL_AudioDeviceID device = 0;
     int deviceChannels = 2;
@@ -86,10 +89,12 @@ void MixCallback(void*, Uint8* stream, int length)
     const int channels = state.deviceChannels;
     const int frames = length / static_cast<int>(sizeof(float)) / channels;
     std::fill(out, out + frames * channels, 0.0f);
+    if (state.held.load())
+        return;
     const uint64_t now = SDL_GetPerformanceCounter();
     for (const std::unique_ptr<Sample>& sample : state.samples)
     {
-        if (!sample->playing.load())
+        if (!sample->playing.load() || sample->paused.load())
             continue;
         sample->sequence.fetch_add(1);
         int64_t start = sample->position.load();
@@ -123,8 +128,12 @@ Sample* FindSample(uint32_t handle, uint32_t base)
 // at most that chunk's length. On the offline clock, the caller's time.
 double AudibleFrame(const Sample& sample)
 {
-    if (state.offline)
+    if (state.offline || state.held.load())
+    {
+        if (sample.paused.load())
+            return sample.offlineAnchorPosition * decodedWavRate;
         return (sample.offlineAnchorPosition + state.offlineTime - sample.offlineAnchorTime) * decodedWavRate;
+    }
     int64_t position = 0;
     int frames = 0;
     uint64_t counter = 0;
@@ -146,6 +155,8 @@ double AudibleFrame(const Sample& sample)
         if (sample.sequence.load() == before)
             break;
     }
+    if (sample.paused.load())
+        return static_cast<double>(position);
     const int64_t start = position - frames;
     if (counter == 0)
         return static_cast<double>(std::max<int64_t>(start, 0));
@@ -154,6 +165,21 @@ double AudibleFrame(const Sample& sample)
     if (moved)
         return static_cast<double>(position) + elapsed * decodedWavRate;
     return static_cast<double>(start) + std::min(elapsed * decodedWavRate, static_cast<double>(frames));
+}
+
+// Puts the channel at sample frame `frame` now, paused or playing on from there, on both clocks.
+void MoveChannel(Sample& sample, double frame, bool paused)
+{
+    const int64_t size = static_cast<int64_t>(sample.samples.size());
+    const int64_t at = std::clamp<int64_t>(std::llround(frame), 0, size);
+    sample.offlineAnchorPosition = static_cast<double>(at) / decodedWavRate;
+    sample.offlineAnchorTime = state.offlineTime;
+    DeviceLock lock;
+    sample.position.store(at);
+    sample.callbackFrames.store(0);
+    sample.callbackCounter.store(SDL_GetPerformanceCounter());
+    sample.moved.store(true);
+    sample.paused.store(paused);
 }
 
 // Wide name to a UTF-8 path with forward slashes.
@@ -208,9 +234,19 @@ bool AudioUseOfflineClock(bool offline)
     return true;
 }
 
+void AudioHoldOnOfflineClock(bool hold)
+{
+    state.held.store(hold);
+}
+
 void AudioSetOfflineTime(double seconds)
 {
     state.offlineTime = std::max(seconds, 0.0);
+}
+
+double AudioOfflineTime()
+{
+    return state.offlineTime;
 }
 
 void AudioSetOfflineDevice(bool working)
@@ -303,6 +339,8 @@ bool AudioChannelPlay(uint32_t channel, bool restart)
         sample->offlineAnchorTime = state.offlineTime;
     }
     sample->started.store(true);
+    if (sample->paused.load())
+        MoveChannel(*sample, AudibleFrame(*sample), false);
     sample->playing.store(true);
     return true;
 }
@@ -321,15 +359,17 @@ bool AudioChannelSetPosition(uint32_t channel, double seconds)
     Sample* sample = FindSample(channel, channelHandleBase);
     if (sample == nullptr || !sample->playing.load())
         return false;
-    const int64_t size = static_cast<int64_t>(sample->samples.size());
-    const int64_t frame = std::clamp<int64_t>(std::llround(std::max(seconds, 0.0) * decodedWavRate), 0, size);
-    sample->offlineAnchorPosition = static_cast<double>(frame) / decodedWavRate;
-    sample->offlineAnchorTime = state.offlineTime;
-    DeviceLock lock;
-    sample->position.store(frame);
-    sample->callbackFrames.store(0);
-    sample->callbackCounter.store(SDL_GetPerformanceCounter());
-    sample->moved.store(true);
+    MoveChannel(*sample, std::max(seconds, 0.0) * decodedWavRate, sample->paused.load());
+    return true;
+}
+
+bool AudioChannelPause(uint32_t channel, bool paused)
+{
+    Sample* sample = FindSample(channel, channelHandleBase);
+    if (sample == nullptr || !sample->playing.load())
+        return false;
+    if (sample->paused.load() != paused)
+        MoveChannel(*sample, AudibleFrame(*sample), paused);
     return true;
 }
 
@@ -346,7 +386,8 @@ double AudioChannelDevicePosition(uint32_t channel)
     const Sample* sample = FindSample(channel, channelHandleBase);
     const bool device = state.offline ? state.offlineDevice == AudioState::OfflineDevice::working
                                       : state.device != 0 && !AudioDeviceLost();
-    if (sample == nullptr || !device || !sample->playing.load())
+    // Paused, or held on the offline clock while the device plays silence, nothing of it is heard.
+    if (sample == nullptr || !device || !sample->playing.load() || sample->paused.load() || state.held.load())
         return -1.0;
     const double frame = AudibleFrame(*sample);
     return frame < static_cast<double>(sample->samples.size()) ? frame / decodedWavRate : -1.0;
@@ -369,6 +410,7 @@ bool AudioStop()
     {
         sample->playing.store(false);
         sample->started.store(false);
+        sample->paused.store(false);
     }
     if (state.device != 0)
         SDL_PauseAudioDevice(state.device, 1);
@@ -387,6 +429,7 @@ bool AudioFree()
     state.subsystemStarted = false;
     state.samples.clear();
     state.offlineDevice = AudioState::OfflineDevice::none;
+    state.held.store(false);
     state.initialised = false;
     return true;
 }

@@ -35,11 +35,18 @@ constexpr uint32_t AudioWideName = 0x80000000u;
 // AudioChannelGetData request: 512 magnitudes of a Hann-windowed 1024-sample FFT.
 constexpr uint32_t AudioDataFFT1024 = 0x80000002u;
 
+// While held (true), the layer runs on the offline clock as in offline mode although a device is open: the
+// device plays silence, no channel moves on it, and positions and the spectrum follow AudioSetOfflineTime.
+// This is how a live show steps its frames to a seek's target with the spectrum each frame would have
+// read. Let go (false), channels play on the device from wherever they were last put.
+void AudioHoldOnOfflineClock(bool hold);
 // Chooses the offline clock (true) or the output device (false) for the next AudioInit. Ignored, and
 // false returned, while the layer is initialised.
 bool AudioUseOfflineClock(bool offline);
 // The offline clock's time in seconds; negative times count as 0. Only read in offline mode.
 void AudioSetOfflineTime(double seconds);
+// The offline clock's time, as last set.
+double AudioOfflineTime();
 // Whether the offline clock stands for a working output device (false until set, and again after AudioFree):
 // while true, AudioChannelDevicePosition follows the offline time as it would a device's, so a test can
 // run a fake device slow, stall it (hold the time) or lose it (set false). Captures leave it false.
@@ -76,12 +83,19 @@ bool AudioChannelGetData(uint32_t channel, float* buffer, uint32_t request);
 // the sample. False, changing nothing, for an unknown channel or one not playing.
 bool AudioChannelSetPosition(uint32_t channel, double seconds);
 
+// Pauses (true) or resumes (false) a playing channel. A paused channel stays audible-silent where it was:
+// its position and spectrum hold on both clocks and AudioChannelSetPosition moves it without resuming;
+// resumed, it plays on from there. AudioChannelPlay resumes too. False for an unknown channel or one not
+// playing.
+bool AudioChannelPause(uint32_t channel, bool paused);
+
 // The channel's audible position in seconds from the start of its sample, or -1 for an unknown channel.
 double AudioChannelPosition(uint32_t channel);
 
 // The channel's audible position while a working output device is playing it, the clock a show can
-// follow; -1 when nothing of it is being heard: an unknown channel, one stopped or past its end, no
-// device (the offline clock, unless it stands for one), or a device that was lost.
+// follow; -1 when nothing of it is being heard: an unknown channel, one stopped, paused or past its end,
+// no device (the offline clock, unless it stands for one), a device that was lost, or the layer held on
+// the offline clock.
 double AudioChannelDevicePosition(uint32_t channel);
 
 // True once the opened output device has stopped working (its sound server gone, the device unplugged).

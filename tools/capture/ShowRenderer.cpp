@@ -41,6 +41,8 @@ bool ShowRenderer::Open(int width, int height, std::string& error)
     glfwStarted = true;
 
     demo = new DemoOne();
+    // Frames are only ever stepped forward here.
+    demo->seekable = false;
     // The shell fills the settings this way before it opens its window; only the size and the
     // windowed mode differ here.
     demo->Init(width, height, false);

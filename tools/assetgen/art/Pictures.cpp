@@ -642,6 +642,32 @@ const std::vector<std::string>& Pictures::ShownFlipped()
     return names;
 }
 
+// The overlay's glyph atlas: the printable ASCII characters 32 to 126 of a monospaced face, white coverage
+// in the first channel, in a grid of 16 by 6 cells read row by row, so the program needs no metrics beyond
+// the picture's size. The last cell (127) is solid, for the overlay's backing panel. Cells are drawn large
+// enough for a 4K screen; smaller screens read them through mipmaps.
+bool OverlayFont(const std::string& path)
+{
+    Font mono;
+    if (!mono.Load(FontPath("DejaVuSansMono.ttf")))
+        return false;
+    constexpr int columns = 16, rows = 6, cellWidth = 32, cellHeight = 60;
+    constexpr float pixelHeight = 48.0f;
+    Image atlas(columns * cellWidth, rows * cellHeight, 1);
+    const float baseline = (cellHeight + mono.Ascent(pixelHeight) + mono.Descent(pixelHeight)) / 2.0f;
+    for (int code = 32; code < 127; ++code)
+    {
+        const int cell = code - 32;
+        const std::string text(1, static_cast<char>(code));
+        const float x = (cell % columns) * cellWidth + (cellWidth - mono.Measure(text, pixelHeight)) / 2.0f;
+        mono.Draw(atlas, text, x, (cell / columns) * cellHeight + baseline, pixelHeight);
+    }
+    for (int y = 0; y < cellHeight; ++y)
+        for (int x = 0; x < cellWidth; ++x)
+            atlas.At((columns - 1) * cellWidth + x, (rows - 1) * cellHeight + y)[0] = 1.0f;
+    return atlas.WritePng(path);
+}
+
 std::vector<std::string> Pictures::Generate(const std::string& dataDir)
 {
     std::vector<std::string> failed;
@@ -690,6 +716,7 @@ std::vector<std::string> Pictures::Generate(const std::string& dataDir)
     run("dirtOverlay.png", DirtOverlay(d + "dirtOverlay.png"));
     run("endLogo.png / endLogo2.png", EndLogos(d + "endLogo.png", d + "endLogo2.png", fonts));
     run("gears.jpg", Gears(d + "gears.jpg"));
+    run("overlayFont.png", OverlayFont(d + "overlayFont.png"));
     return failed;
 }
 
