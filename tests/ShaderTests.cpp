@@ -81,6 +81,31 @@ GLint LinkStatus(GLuint program)
 
 using ShaderTest = GLTest;
 
+// A triangle covering the whole viewport at attribute 0, bound while it lives.
+class FullScreenTriangle
+{
+public:
+    FullScreenTriangle()
+    {
+        const float corners[] = {-1, -1, 0, 3, -1, 0, -1, 3, 0};
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+    }
+    ~FullScreenTriangle()
+    {
+        glDeleteBuffers(1, &vbo);
+        glDeleteVertexArrays(1, &vao);
+    }
+
+private:
+    GLuint vao = 0, vbo = 0;
+};
+
 TEST_F(ShaderTest, ValidFilesLinkSilentlyAndDrawWithTheProgram)
 {
     const std::string dir = ScratchDir("shader-valid");
@@ -106,15 +131,7 @@ TEST_F(ShaderTest, ValidFilesLinkSilentlyAndDrawWithTheProgram)
     }
 
     // The program really draws: a full-screen triangle in the uniform's colour.
-    const float triangle[] = {-1, -1, 0, 3, -1, 0, -1, 3, 0};
-    GLuint vao = 0, vbo = 0;
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(triangle), triangle, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+    const FullScreenTriangle triangle;
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glUseProgram(shader.ID);
@@ -124,8 +141,6 @@ TEST_F(ShaderTest, ValidFilesLinkSilentlyAndDrawWithTheProgram)
     EXPECT_EQ(pixel, (std::vector<uint8_t>{0, 255, 0, 255}));
     glUseProgram(0);
     glBindVertexArray(0);
-    glDeleteBuffers(1, &vbo);
-    glDeleteVertexArrays(1, &vao);
     EXPECT_EQ(Testing::FirstGLError(), 0u);
 }
 
@@ -195,6 +210,9 @@ TEST_F(ShaderTest, LongCompileLogIsCutTo1023Characters)
 // no texture, so the sampler reads an alpha of 1.)
 TEST_F(ShaderTest, ChangedFilesRebuildTheProgramAndBrokenOnesKeepTheOldOne)
 {
+    // The registry is the process's: programs the other tests of this run built (broken ones among them)
+    // are not this test's business.
+    ShaderRegistry::Instance().entries.clear();
     const std::string dir = ScratchDir("shader-reload");
     const std::string vs = WriteFile(dir, "r.vs", validVertex);
     const std::string fs = WriteFile(dir, "r.fs",
@@ -212,15 +230,7 @@ TEST_F(ShaderTest, ChangedFilesRebuildTheProgramAndBrokenOnesKeepTheOldOne)
     glUniform1i(glGetUniformLocation(shader.ID, "picture"), 3);
     glUseProgram(0);
 
-    const float triangle[] = {-1, -1, 0, 3, -1, 0, -1, 3, 0};
-    GLuint vao = 0, vbo = 0;
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(triangle), triangle, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+    const FullScreenTriangle triangle;
     const auto drawn = [&]
     {
         glClearColor(0, 0, 0, 1);
@@ -271,8 +281,6 @@ TEST_F(ShaderTest, ChangedFilesRebuildTheProgramAndBrokenOnesKeepTheOldOne)
     glGetUniformiv(shader.ID, glGetUniformLocation(shader.ID, "picture"), &unit);
     EXPECT_EQ(unit, 3);
     glBindVertexArray(0);
-    glDeleteBuffers(1, &vbo);
-    glDeleteVertexArrays(1, &vao);
     EXPECT_EQ(Testing::FirstGLError(), 0u);
 }
 

@@ -62,15 +62,10 @@ bool IsUnsigned(GLenum type)
            type == GL_UNSIGNED_INT_VEC4;
 }
 
-} // namespace
-
-void ProgramUniforms::Read(unsigned int program)
+// Calls `visit` with the name, array size and type of each active uniform of a linked program.
+template <class Visit> void ForEachActiveUniform(unsigned int program, Visit visit)
 {
-    values.clear();
-    GLint linked = GL_FALSE, count = 0, longest = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked)
-        return;
+    GLint count = 0, longest = 0;
     glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
     glGetProgramiv(program, GL_ACTIVE_UNIFORM_MAX_LENGTH, &longest);
     std::vector<char> text(static_cast<size_t>(longest) + 1, '\0');
@@ -79,39 +74,55 @@ void ProgramUniforms::Read(unsigned int program)
         GLint size = 0;
         GLenum type = 0;
         glGetActiveUniform(program, static_cast<GLuint>(index), longest, nullptr, &size, &type, text.data());
-        std::string name = text.data();
-        bool isFloat = true;
-        const int components = Components(type, isFloat);
-        if (components == 0)
-            continue;
-        // An array reads as "name[0]"; each element is read and set by its own name.
-        const size_t bracket = name.find('[');
-        const std::string base = bracket == std::string::npos ? name : name.substr(0, bracket);
-        for (GLint element = 0; element < size; ++element)
-        {
-            Value value;
-            value.name = size > 1 ? base + "[" + std::to_string(element) + "]" : name;
-            value.type = type;
-            const GLint location = glGetUniformLocation(program, value.name.c_str());
-            // Uniforms of blocks have no location and keep their values in their buffers.
-            if (location < 0)
-                continue;
-            if (isFloat)
-            {
-                value.floats.resize(static_cast<size_t>(components));
-                glGetUniformfv(program, location, value.floats.data());
-            }
-            else
-            {
-                value.ints.resize(static_cast<size_t>(components));
-                if (IsUnsigned(type))
-                    glGetUniformuiv(program, location, reinterpret_cast<GLuint*>(value.ints.data()));
-                else
-                    glGetUniformiv(program, location, value.ints.data());
-            }
-            values.push_back(std::move(value));
-        }
+        visit(std::string(text.data()), size, type);
     }
+}
+
+} // namespace
+
+void ProgramUniforms::Read(unsigned int program)
+{
+    values.clear();
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked)
+        return;
+    ForEachActiveUniform(
+        program,
+        [&](const std::string& name, GLint size, GLenum type)
+        {
+            bool isFloat = true;
+            const int components = Components(type, isFloat);
+            if (components == 0)
+                return;
+            // An array reads as "name[0]"; each element is read and set by its own name.
+            const size_t bracket = name.find('[');
+            const std::string base = bracket == std::string::npos ? name : name.substr(0, bracket);
+            for (GLint element = 0; element < size; ++element)
+            {
+                Value value;
+                value.name = size > 1 ? base + "[" + std::to_string(element) + "]" : name;
+                value.type = type;
+                const GLint location = glGetUniformLocation(program, value.name.c_str());
+                // Uniforms of blocks have no location and keep their values in their buffers.
+                if (location < 0)
+                    continue;
+                if (isFloat)
+                {
+                    value.floats.resize(static_cast<size_t>(components));
+                    glGetUniformfv(program, location, value.floats.data());
+                }
+                else
+                {
+                    value.ints.resize(static_cast<size_t>(components));
+                    if (IsUnsigned(type))
+                        glGetUniformuiv(program, location, reinterpret_cast<GLuint*>(value.ints.data()));
+                    else
+                        glGetUniformiv(program, location, value.ints.data());
+                }
+                values.push_back(std::move(value));
+            }
+        });
 }
 
 void ProgramUniforms::Write(unsigned int program) const
@@ -122,18 +133,8 @@ void ProgramUniforms::Write(unsigned int program) const
         return;
     // The program's own uniform types, so a value is only given where it still fits.
     std::vector<std::pair<std::string, GLenum>> types;
-    GLint count = 0, longest = 0;
-    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
-    glGetProgramiv(program, GL_ACTIVE_UNIFORM_MAX_LENGTH, &longest);
-    std::vector<char> text(static_cast<size_t>(longest) + 1, '\0');
-    for (GLint index = 0; index < count; ++index)
-    {
-        GLint size = 0;
-        GLenum type = 0;
-        glGetActiveUniform(program, static_cast<GLuint>(index), longest, nullptr, &size, &type, text.data());
-        std::string name = text.data();
-        types.emplace_back(name.substr(0, name.find('[')), type);
-    }
+    ForEachActiveUniform(program, [&](const std::string& name, GLint, GLenum type)
+                         { types.emplace_back(name.substr(0, name.find('[')), type); });
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
     glUseProgram(program);
