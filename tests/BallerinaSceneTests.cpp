@@ -278,8 +278,7 @@ TEST_F(BallerinaSceneGL, InitLoadsEverythingQuietlyAndResizeRemakesTheWindowTarg
         EXPECT_EQ(InternalFormatOf(target->colorTexture), GL_RG16F);
     }
     EXPECT_EQ(InternalFormatOf(scene.colorTarget.colorTexture), GL_RGB16);
-    for (const Framebuffer* target :
-         {&scene.colorTarget, &scene.depthOfField.target, &scene.bloom.target, &scene.vignette.target})
+    for (const Framebuffer* target : {&scene.colorTarget, &scene.depthOfField.target})
     {
         EXPECT_EQ(target->width, 160);
         EXPECT_EQ(target->height, 90);

@@ -69,8 +69,6 @@ void BallerinaScene::Init(int width, int height, MusicStream* music, BeatClock* 
 
     blur.Init(width, height);
     depthOfField.Init(width, height);
-    bloom.Init(width, height);
-    vignette.Init(width, height);
 
     screenQuad.Build();
 
@@ -311,8 +309,8 @@ void BallerinaScene::Render()
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     blur.Apply(10, colorTarget.colorTexture);
-    // The vignette this scene builds is left out: the composite below reads the depth of field's picture,
-    // so the vignette's would never be seen.
+    // No bloom or vignette: the composite below reads the depth of field's picture, so theirs would never
+    // be seen.
     depthOfField.Apply(colorTarget.colorTexture, depthTarget.colorTexture, blur.ResultTexture(), 90.0f,
                        100.0f, nearPlane, farPlane);
 
@@ -351,8 +349,6 @@ void BallerinaScene::OnResize(int width, int height)
     depthTarget.Init(width, height, GL_RG16F, GL_RG, GL_DEPTH_COMPONENT16);
     blur.Resize(width, height);
     depthOfField.target.Resize(width, height);
-    bloom.target.Resize(width, height);
-    vignette.target.Resize(width, height);
 }
 
 } // namespace QuillonGL

@@ -125,7 +125,6 @@ void TheClimbScene::Init(int width, int height, MusicStream* music, BeatClock* b
 
     blur.Init(width, height);
     dof.Init(width, height);
-    bloom.Init(width, height);
     vignette.Init(width, height);
 
     circleTexture.Load("data/introCircle.png", true);
@@ -398,7 +397,6 @@ void TheClimbScene::OnResize(int width, int height)
     sceneTarget.Init(width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
     blur.Resize(width, height);
     dof.target.Resize(width, height);
-    bloom.target.Resize(width, height);
     vignette.target.Resize(width, height);
 }
 

@@ -89,8 +89,6 @@ void TheEndScene::Init(int width, int height, MusicStream* music, BeatClock* bea
 
     blur.Init(width, height);
     dof.Init(width, height);
-    bloom.Init(width, height);
-    vignette.Init(width, height);
 
     logo2Texture.Load("data/endLogo2.png", true);
     logoTexture.Load("data/endLogo.png", true);
@@ -348,8 +346,6 @@ void TheEndScene::OnResize(int width, int height)
     sceneTarget.Init(width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
     blur.Resize(width, height);
     dof.target.Resize(width, height);
-    bloom.target.Resize(width, height);
-    vignette.target.Resize(width, height);
 }
 
 } // namespace QuillonGL
