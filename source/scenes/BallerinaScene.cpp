@@ -1,5 +1,6 @@
 #include "scenes/BallerinaScene.h"
 
+#include "core/TargetPool.h"
 #include "core/TextureUnits.h"
 #include "core/Uniforms.h"
 
@@ -62,13 +63,13 @@ void BallerinaScene::Init(int width, int height, MusicStream* music, BeatClock* 
     clothShader = Shader("data/Shaders/Ballerina/cloth.vs", "data/Shaders/Ballerina/cloth.fs");
     uiShader = Shader("data/Shaders/Ballerina/ui.vs", "data/Shaders/Ballerina/ui.fs");
 
-    backFaceTarget.Init(width, height, GL_RG16F, GL_RG, GL_DEPTH_COMPONENT16);
-    frontFaceTarget.Init(width, height, GL_RG16F, GL_RG, GL_DEPTH_COMPONENT16);
-    depthTarget.Init(width, height, GL_RG16F, GL_RG, GL_DEPTH_COMPONENT16);
-    colorTarget.Init(width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
+    TargetPool::Init(targets, backFaceTarget, width, height, GL_RG16F, GL_RG, GL_DEPTH_COMPONENT16);
+    TargetPool::Init(targets, frontFaceTarget, width, height, GL_RG16F, GL_RG, GL_DEPTH_COMPONENT16);
+    TargetPool::Init(targets, depthTarget, width, height, GL_RG16F, GL_RG, GL_DEPTH_COMPONENT16);
+    TargetPool::Init(targets, colorTarget, width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
 
     blur.Init(width, height);
-    depthOfField.Init(width, height);
+    depthOfField.Init(width, height, targets);
 
     screenQuad.Build();
 

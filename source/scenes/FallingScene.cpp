@@ -2,6 +2,7 @@
 
 #include "core/Angles.h"
 #include "core/Backdrop.h"
+#include "core/TargetPool.h"
 #include "core/TextureLoaders.h"
 #include "core/TextureUnits.h"
 #include "core/Uniforms.h"
@@ -52,7 +53,7 @@ void FallingScene::Init(int width, int height, MusicStream* music, BeatClock* be
     envMap.Init(envMapSize, envMapSize);
 
     // No depth target, blur or depth of field: this scene never applies them, so nothing would read them.
-    sceneTarget.Init(width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
+    TargetPool::Init(targets, sceneTarget, width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
 
     sphereShader = Shader("data/Shaders/Intro/blackSphere.vs", "data/Shaders/Intro/blackSphere.fs");
     screenShader = Shader("data/Shaders/screenQuadShader.vs", "data/Shaders/screenQuadShader.fs");
@@ -62,9 +63,9 @@ void FallingScene::Init(int width, int height, MusicStream* music, BeatClock* be
     textShader = Shader("data/Shaders/Intro/text.vs", "data/Shaders/Intro/text.fs");
     uiShader = Shader("data/Shaders/ui.vs", "data/Shaders/ui.fs");
     particleShader = Shader("data/Shaders/Particles/basicNoBillboard.vs", "data/Shaders/Particles/basic.fs");
-    bloom.Init(width, height);
+    bloom.Init(width, height, targets);
 
-    vignette.Init(width, height);
+    vignette.Init(width, height, targets);
 
     circleTexture.Load("data/introCircle.png", true);
     sphereMapTexture.Load("data/introSphereMap.jpg", false);

@@ -1,6 +1,7 @@
 #include "scenes/OpeningScene.h"
 
 #include "core/Backdrop.h"
+#include "core/TargetPool.h"
 #include "core/TextureLoaders.h"
 #include "core/TextureUnits.h"
 #include "core/Uniforms.h"
@@ -40,7 +41,7 @@ void OpeningScene::Init(int width, int height, MusicStream* music, BeatClock* be
     skybox = LoadSkyboxCubemap();
 
     // No depth target, blur or depth of field: this scene never applies them, so nothing would read them.
-    sceneTarget.Init(width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
+    TargetPool::Init(targets, sceneTarget, width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
 
     sphereShader = Shader("data/Shaders/Opening/blackSphere.vs", "data/Shaders/Opening/blackSphere.fs");
     screenShader = Shader("data/Shaders/screenQuadShader.vs", "data/Shaders/screenQuadShader.fs");
@@ -51,8 +52,8 @@ void OpeningScene::Init(int width, int height, MusicStream* music, BeatClock* be
     ringShader = Shader("data/Shaders/Intro/ring.vs", "data/Shaders/Intro/ring.fs");
     testShader = Shader("data/Shaders/Intro/testPo.vs", "data/Shaders/Intro/testPo.fs");
     particleShader = Shader("data/Shaders/Particles/basicNoBillboard.vs", "data/Shaders/Particles/basic.fs");
-    bloom.Init(width, height);
-    vignette.Init(width, height);
+    bloom.Init(width, height, targets);
+    vignette.Init(width, height, targets);
 
     backgroundTexture.Load("data/opBg.jpg", true);
     floorTexture.Load("data/opFloor.jpg", false);

@@ -3,6 +3,7 @@
 #include "core/Angles.h"
 #include "core/Backdrop.h"
 #include "core/ScreenPass.h"
+#include "core/TargetPool.h"
 #include "core/TextureLoaders.h"
 #include "core/TextureUnits.h"
 #include "core/Uniforms.h"
@@ -107,8 +108,8 @@ void TheClimbScene::Init(int width, int height, MusicStream* music, BeatClock* b
     branchModel.Load("data/cherryFlowerBranch.obj");
     skybox = LoadSkyboxCubemap();
 
-    depthTarget.Init(width, height, GL_RG16F, GL_RG, GL_DEPTH_COMPONENT16);
-    sceneTarget.Init(width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
+    TargetPool::Init(targets, depthTarget, width, height, GL_RG16F, GL_RG, GL_DEPTH_COMPONENT16);
+    TargetPool::Init(targets, sceneTarget, width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
 
     tubeShader = Shader("data/Shaders/StrangerTubes/strangerTubesShader.vs",
                         "data/Shaders/StrangerTubes/strangerTubesShader.fs");
@@ -124,8 +125,8 @@ void TheClimbScene::Init(int width, int height, MusicStream* music, BeatClock* b
     cherryShader = Shader("data/Shaders/Climb/cherry.vs", "data/Shaders/Climb/cherry.fs");
 
     blur.Init(width, height);
-    dof.Init(width, height);
-    vignette.Init(width, height);
+    dof.Init(width, height, targets);
+    vignette.Init(width, height, targets);
 
     circleTexture.Load("data/introCircle.png", true);
     backdropTexture.Load("data/underworld.jpg", false);

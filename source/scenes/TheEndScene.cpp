@@ -2,6 +2,7 @@
 
 #include "core/Angles.h"
 #include "core/ScreenPass.h"
+#include "core/TargetPool.h"
 #include "core/TextureLoaders.h"
 #include "core/TextureUnits.h"
 #include "core/Uniforms.h"
@@ -76,8 +77,8 @@ void TheEndScene::Init(int width, int height, MusicStream* music, BeatClock* bea
     flowerModel.Load("data/flower.obj");
     skybox = LoadSkyboxCubemap();
 
-    depthTarget.Init(width, height, GL_RG16F, GL_RG, GL_DEPTH_COMPONENT16);
-    sceneTarget.Init(width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
+    TargetPool::Init(targets, depthTarget, width, height, GL_RG16F, GL_RG, GL_DEPTH_COMPONENT16);
+    TargetPool::Init(targets, sceneTarget, width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
 
     flowerShader = Shader("data/Shaders/EndScene/flower.vs", "data/Shaders/EndScene/flower.fs");
     screenShader = Shader("data/Shaders/screenQuadShader.vs", "data/Shaders/screenQuadShader.fs");
@@ -88,7 +89,7 @@ void TheEndScene::Init(int width, int height, MusicStream* music, BeatClock* bea
     uiShader = Shader("data/Shaders/ui.vs", "data/Shaders/ui.fs");
 
     blur.Init(width, height);
-    dof.Init(width, height);
+    dof.Init(width, height, targets);
 
     logo2Texture.Load("data/endLogo2.png", true);
     logoTexture.Load("data/endLogo.png", true);
