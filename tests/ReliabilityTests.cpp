@@ -368,6 +368,13 @@ TEST(TargetPoolTest, ScenesShareTheirScreenTargetsAndKeepTheirOwnCubeMapsThrough
     EXPECT_EQ(demo.endScene->depthTarget.colorTexture, demo.climbScene->depthTarget.colorTexture);
     EXPECT_EQ(demo.fallingScene->vignette.target.fbo, demo.openingScene->vignette.target.fbo);
     EXPECT_EQ(demo.climbScene->dof.target.fbo, demo.endScene->dof.target.fbo);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(demo.climbScene->blur.pingpong[i].fbo, demo.ballerinaScene->blur.pingpong[i].fbo);
+        EXPECT_EQ(demo.endScene->blur.pingpong[i].colorTexture,
+                  demo.climbScene->blur.pingpong[i].colorTexture);
+    }
+    EXPECT_NE(demo.climbScene->blur.pingpong[0].fbo, demo.climbScene->blur.pingpong[1].fbo);
     // Within a scene every target is a different one.
     EXPECT_NE(demo.fallingScene->bloom.target.fbo, demo.fallingScene->sceneTarget.fbo);
     EXPECT_NE(demo.fallingScene->vignette.target.fbo, demo.fallingScene->bloom.target.fbo);

@@ -68,7 +68,7 @@ void BallerinaScene::Init(int width, int height, MusicStream* music, BeatClock* 
     TargetPool::Init(targets, depthTarget, width, height, GL_RG16F, GL_RG, GL_DEPTH_COMPONENT16);
     TargetPool::Init(targets, colorTarget, width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
 
-    blur.Init(width, height);
+    blur.Init(width, height, targets);
     depthOfField.Init(width, height, targets);
 
     screenQuad.Build();

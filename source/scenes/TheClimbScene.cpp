@@ -124,7 +124,7 @@ void TheClimbScene::Init(int width, int height, MusicStream* music, BeatClock* b
     uiShader = Shader("data/Shaders/ui.vs", "data/Shaders/ui.fs");
     cherryShader = Shader("data/Shaders/Climb/cherry.vs", "data/Shaders/Climb/cherry.fs");
 
-    blur.Init(width, height);
+    blur.Init(width, height, targets);
     dof.Init(width, height, targets);
     vignette.Init(width, height, targets);
 

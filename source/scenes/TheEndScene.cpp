@@ -88,7 +88,7 @@ void TheEndScene::Init(int width, int height, MusicStream* music, BeatClock* bea
     textShader = Shader("data/Shaders/Intro/text.vs", "data/Shaders/Intro/text.fs");
     uiShader = Shader("data/Shaders/ui.vs", "data/Shaders/ui.fs");
 
-    blur.Init(width, height);
+    blur.Init(width, height, targets);
     dof.Init(width, height, targets);
 
     logo2Texture.Load("data/endLogo2.png", true);
