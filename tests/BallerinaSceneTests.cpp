@@ -278,15 +278,14 @@ TEST_F(BallerinaSceneGL, InitLoadsEverythingQuietlyAndResizeRemakesTheWindowTarg
         EXPECT_EQ(InternalFormatOf(target->colorTexture), GL_RG16F);
     }
     EXPECT_EQ(InternalFormatOf(scene.colorTarget.colorTexture), GL_RGB16);
-    for (const Framebuffer* target :
-         {&scene.colorTarget, &scene.depthOfField.target, &scene.bloom.target, &scene.vignette.target})
+    for (const Framebuffer* target : {&scene.colorTarget, &scene.depthOfField.target})
     {
         EXPECT_EQ(target->width, 160);
         EXPECT_EQ(target->height, 90);
     }
-    EXPECT_EQ(
-        TextureLevelParameter(GL_TEXTURE_2D, scene.blur.pingpongTexture[0], GL_TEXTURE_2D, GL_TEXTURE_WIDTH),
-        160);
+    EXPECT_EQ(TextureLevelParameter(GL_TEXTURE_2D, scene.blur.pingpong[0].colorTexture, GL_TEXTURE_2D,
+                                    GL_TEXTURE_WIDTH),
+              160);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 160);

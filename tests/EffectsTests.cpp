@@ -142,9 +142,9 @@ TEST_F(Effects, BlurPassCountDecidesWhatIsWrittenAndWhereTheResultIs)
     blur.Init(W, H);
     for (const Case& c : cases)
     {
-        for (GLuint fbo : blur.pingpongFramebuffer)
+        for (const Framebuffer& target : blur.pingpong)
         {
-            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
             glClearColor(marker.r, marker.g, marker.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT);
         }
@@ -152,9 +152,9 @@ TEST_F(Effects, BlurPassCountDecidesWhatIsWrittenAndWhereTheResultIs)
         blur.Apply(c.passes, source);
 
         EXPECT_EQ(Integer(GL_FRAMEBUFFER_BINDING), 0) << c.passes << " passes";
-        EXPECT_EQ(blur.ResultTexture(), blur.pingpongTexture[c.resultIndex]) << c.passes << " passes";
-        EXPECT_EQ(blur.ResultTexture(), blur.pingpongTexture[blur.horizontal ? 0 : 1]);
-        const Picture t0 = Read(blur.pingpongTexture[0]), t1 = Read(blur.pingpongTexture[1]);
+        EXPECT_EQ(blur.ResultTexture(), blur.pingpong[c.resultIndex].colorTexture) << c.passes << " passes";
+        EXPECT_EQ(blur.ResultTexture(), blur.pingpong[blur.horizontal ? 0 : 1].colorTexture);
+        const Picture t0 = Read(blur.pingpong[0].colorTexture), t1 = Read(blur.pingpong[1].colorTexture);
         EXPECT_EQ(t0.at(5, 5) != marker, c.texture0Written) << c.passes << " passes";
         EXPECT_EQ(t1.at(5, 5) != marker, c.texture1Written) << c.passes << " passes";
         if (c.passes > 0)
@@ -198,14 +198,14 @@ TEST_F(Effects, BlurResizeKeepsTheNamesAndWorksAtTheNewSize)
 {
     GaussianBlur blur;
     blur.Init(W, H);
-    const GLuint fbos[2] = {blur.pingpongFramebuffer[0], blur.pingpongFramebuffer[1]};
-    const GLuint textures[2] = {blur.pingpongTexture[0], blur.pingpongTexture[1]};
+    const GLuint fbos[2] = {blur.pingpong[0].fbo, blur.pingpong[1].fbo};
+    const GLuint textures[2] = {blur.pingpong[0].colorTexture, blur.pingpong[1].colorTexture};
     blur.Resize(160, 90);
     for (int i = 0; i < 2; ++i)
     {
-        EXPECT_EQ(blur.pingpongFramebuffer[i], fbos[i]);
-        EXPECT_EQ(blur.pingpongTexture[i], textures[i]);
-        glBindFramebuffer(GL_FRAMEBUFFER, blur.pingpongFramebuffer[i]);
+        EXPECT_EQ(blur.pingpong[i].fbo, fbos[i]);
+        EXPECT_EQ(blur.pingpong[i].colorTexture, textures[i]);
+        glBindFramebuffer(GL_FRAMEBUFFER, blur.pingpong[i].fbo);
         EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
     }
     glViewport(0, 0, 160, 90);

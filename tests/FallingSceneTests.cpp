@@ -270,20 +270,18 @@ TEST_F(FallingSceneGL, InitLoadsEverythingAndPlacesRingsCamerasAndParticles)
     EXPECT_EQ(scene.particles.spawnRate, 0.8f);
     EXPECT_EQ(scene.particles.texture, scene.pollenTexture.id);
     EXPECT_EQ(scene.envMap.width, 1024);
-    EXPECT_EQ(scene.depthTarget.internalFormat, static_cast<unsigned int>(GL_RG16F));
     EXPECT_EQ(scene.sceneTarget.internalFormat, static_cast<unsigned int>(GL_RGB16));
     EXPECT_GT(scene.ringModel.meshes.size(), 0u);
     EXPECT_GT(scene.ringGlowModel.meshes.size(), 0u);
     EXPECT_GT(scene.tunnelModel.meshes.size(), 0u);
 
     scene.OnResize(200, 100);
-    for (const Framebuffer* target : {&scene.depthTarget, &scene.sceneTarget, &scene.bloom.target,
-                                      &scene.vignette.target, &scene.dof.target})
+    for (const Framebuffer* target : {&scene.sceneTarget, &scene.bloom.target, &scene.vignette.target})
     {
         EXPECT_EQ(target->width, 200);
         EXPECT_EQ(target->height, 100);
     }
-    EXPECT_EQ(scene.depthTarget.internalFormat, static_cast<unsigned int>(GL_RG16F));
+    EXPECT_EQ(scene.sceneTarget.internalFormat, static_cast<unsigned int>(GL_RGB16));
     for (const Camera* camera : {&scene.camera, &scene.overlayCamera})
         EXPECT_NEAR(camera->projection[1][1] / camera->projection[0][0], 2.0f, 1e-4f);
     EXPECT_EQ(FirstGLError(), 0u);

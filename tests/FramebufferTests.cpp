@@ -87,6 +87,14 @@ TEST_F(FramebufferTest, SceneConfigurationsAreCompleteAndHoldTheirChannels)
          {2.5f, 0.125f, -1.0f, 0.0f},
          {2.5f, 0.125f, -1.0f, 1},
          0},
+        // The blur's targets: colour only.
+        {"RGB16F colour without depth",
+         GL_RGB16F,
+         GL_RGB,
+         0,
+         {2.5f, 0.125f, -1.0f, 0.0f},
+         {2.5f, 0.125f, -1.0f, 1},
+         0},
     };
     for (const auto& c : cases)
     {
@@ -104,8 +112,15 @@ TEST_F(FramebufferTest, SceneConfigurationsAreCompleteAndHoldTheirChannels)
         EXPECT_EQ(TextureLevelParameter(GL_TEXTURE_2D, target.colorTexture, GL_TEXTURE_2D,
                                         GL_TEXTURE_INTERNAL_FORMAT),
                   GLint(c.internalFormat));
-        EXPECT_EQ(RenderbufferParameter(target.depthRenderbuffer, GL_RENDERBUFFER_WIDTH), 64);
-        EXPECT_GT(RenderbufferParameter(target.depthRenderbuffer, GL_RENDERBUFFER_DEPTH_SIZE), 0);
+        if (c.depthFormat != 0)
+        {
+            EXPECT_EQ(RenderbufferParameter(target.depthRenderbuffer, GL_RENDERBUFFER_WIDTH), 64);
+            EXPECT_GT(RenderbufferParameter(target.depthRenderbuffer, GL_RENDERBUFFER_DEPTH_SIZE), 0);
+        }
+        else
+        {
+            EXPECT_EQ(target.depthRenderbuffer, 0u);
+        }
 
         glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
         EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
@@ -113,9 +128,16 @@ TEST_F(FramebufferTest, SceneConfigurationsAreCompleteAndHoldTheirChannels)
         glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
                                               GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &attached);
         EXPECT_EQ(attached, GLint(target.colorTexture));
+        GLint depthType = 0;
         glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
-                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &attached);
-        EXPECT_EQ(attached, GLint(target.depthRenderbuffer));
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depthType);
+        EXPECT_EQ(depthType, c.depthFormat != 0 ? GL_RENDERBUFFER : GL_NONE);
+        if (c.depthFormat != 0)
+        {
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                                                  GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &attached);
+            EXPECT_EQ(attached, GLint(target.depthRenderbuffer));
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
         const std::vector<float> texel = ClearAndReadBack(target, c.clear);

@@ -366,13 +366,11 @@ TEST_F(OpeningSceneGL, ResizeRebuildsProjectionAndEveryTarget)
     EXPECT_EQ(scene->nearPlane, 4.0f);
     EXPECT_EQ(scene->farPlane, 30.0f);
     scene->OnResize(200, 100);
-    for (const Framebuffer* target : {&scene->depthTarget, &scene->sceneTarget, &scene->dof.target,
-                                      &scene->bloom.target, &scene->vignette.target})
+    for (const Framebuffer* target : {&scene->sceneTarget, &scene->bloom.target, &scene->vignette.target})
     {
         EXPECT_EQ(target->width, 200);
         EXPECT_EQ(target->height, 100);
     }
-    EXPECT_EQ(scene->depthTarget.internalFormat, static_cast<unsigned int>(GL_RG16F));
     EXPECT_EQ(scene->sceneTarget.internalFormat, static_cast<unsigned int>(GL_RGB16));
     EXPECT_NEAR(scene->camera.projection[1][1] / scene->camera.projection[0][0], 2.0f, 1e-4f);
     GLint viewport[4] = {};

@@ -12,6 +12,7 @@
 #include "scenes/TheClimbScene.h"
 #include "scenes/TheEndScene.h"
 #include "scenes/TubeScene.h"
+#include "support/GLFixture.h"
 #include "support/OutputCapture.h"
 
 #include <epoxy/gl.h>
@@ -345,6 +346,50 @@ TEST(ResizeStormTest, AThousandResizesAcrossTheShowLeakNothingAndTheNextFrameRen
         EXPECT_GT(*std::max_element(after.rgb.begin(), after.rgb.end()), 60) << sceneNames[scene];
     }
     EXPECT_EQ(resizes, 1000);
+}
+
+// The show's scenes draw into one set of full-screen targets: the same target serves every scene that asks
+// for one of its size and formats, while the cube maps a scene fills stay its own. A resize reaches the
+// shared target through every scene that holds it.
+TEST(TargetPoolTest, ScenesShareTheirScreenTargetsAndKeepTheirOwnCubeMapsThroughAResize)
+{
+    ShowRenderer show(60.0);
+    std::string error;
+    ASSERT_TRUE(show.Open(160, 90, error)) << error;
+    DemoOne& demo = *show.demo;
+
+    // Each scene's first picture target and its final pass's target.
+    const Framebuffer* pictures[] = {&demo.fallingScene->sceneTarget,   &demo.tubeScene->colorTarget,
+                                     &demo.openingScene->sceneTarget,   &demo.climbScene->sceneTarget,
+                                     &demo.ballerinaScene->colorTarget, &demo.endScene->sceneTarget};
+    for (const Framebuffer* picture : pictures)
+        EXPECT_EQ(picture->fbo, pictures[0]->fbo);
+    EXPECT_EQ(demo.climbScene->depthTarget.colorTexture, demo.ballerinaScene->backFaceTarget.colorTexture);
+    EXPECT_EQ(demo.endScene->depthTarget.colorTexture, demo.climbScene->depthTarget.colorTexture);
+    EXPECT_EQ(demo.fallingScene->vignette.target.fbo, demo.openingScene->vignette.target.fbo);
+    EXPECT_EQ(demo.climbScene->dof.target.fbo, demo.endScene->dof.target.fbo);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(demo.climbScene->blur.pingpong[i].fbo, demo.ballerinaScene->blur.pingpong[i].fbo);
+        EXPECT_EQ(demo.endScene->blur.pingpong[i].colorTexture,
+                  demo.climbScene->blur.pingpong[i].colorTexture);
+    }
+    EXPECT_NE(demo.climbScene->blur.pingpong[0].fbo, demo.climbScene->blur.pingpong[1].fbo);
+    // Within a scene every target is a different one.
+    EXPECT_NE(demo.fallingScene->bloom.target.fbo, demo.fallingScene->sceneTarget.fbo);
+    EXPECT_NE(demo.fallingScene->vignette.target.fbo, demo.fallingScene->bloom.target.fbo);
+    EXPECT_NE(demo.ballerinaScene->depthTarget.fbo, demo.ballerinaScene->frontFaceTarget.fbo);
+    EXPECT_NE(demo.ballerinaScene->backFaceTarget.fbo, demo.ballerinaScene->frontFaceTarget.fbo);
+    EXPECT_NE(demo.fallingScene->envMap.fbo, demo.ballerinaScene->reflectionTarget.fbo);
+    EXPECT_NE(demo.fallingScene->envMap.cubeTexture, demo.ballerinaScene->reflectionTarget.cubeTexture);
+
+    demo.OnResize(200, 100);
+    for (const Framebuffer* picture : pictures)
+        EXPECT_EQ(picture->width * 1000 + picture->height, 200100);
+    EXPECT_EQ(Testing::TextureLevelParameter(GL_TEXTURE_2D, pictures[0]->colorTexture, GL_TEXTURE_2D,
+                                             GL_TEXTURE_WIDTH),
+              200);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 // A show that runs for minutes must not creep. Every GL object is made while loading, so drawing scene

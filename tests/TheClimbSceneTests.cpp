@@ -351,8 +351,8 @@ TEST_F(TheClimbSceneGL, RendersBlackThenTheClimbThenPaleBlueWhiteAndSurvivesARes
 
     scene.OnResize(200, 100);
     EXPECT_NEAR(scene.camera.projection[1][1] / scene.camera.projection[0][0], 2.0f, 1e-4f);
-    for (const Framebuffer* target : {&scene.depthTarget, &scene.sceneTarget, &scene.dof.target,
-                                      &scene.bloom.target, &scene.vignette.target})
+    for (const Framebuffer* target :
+         {&scene.depthTarget, &scene.sceneTarget, &scene.dof.target, &scene.vignette.target})
         EXPECT_EQ(target->width * 1000 + target->height, 200100);
     scene.OnResize(width, height);
 

@@ -250,8 +250,7 @@ TEST_F(TheEndSceneGL, NarrowerStartUpViewUntilAResizeThenBothCamerasAtFortyFive)
     EXPECT_EQ(scene.camera.position, glm::vec3(1.0f, 2.0f, 3.0f));
     const glm::vec4 eye = scene.camera.view * glm::vec4(1.0f, 2.0f, 3.0f, 1.0f);
     ExpectNear(glm::vec3(eye), glm::vec3(0.0f), 1e-5f);
-    for (const Framebuffer* target : {&scene.depthTarget, &scene.sceneTarget, &scene.dof.target,
-                                      &scene.bloom.target, &scene.vignette.target})
+    for (const Framebuffer* target : {&scene.depthTarget, &scene.sceneTarget, &scene.dof.target})
     {
         EXPECT_EQ(target->width, 200);
         EXPECT_EQ(target->height, 100);

@@ -21,8 +21,9 @@ void Framebuffer::Init(int width, int height, unsigned int internalFormat, unsig
     {
         glGenFramebuffers(1, &fbo);
         glGenTextures(1, &colorTexture);
-        glGenRenderbuffers(1, &depthRenderbuffer);
     }
+    if (depthRenderbuffer == 0 && depthFormat != 0)
+        glGenRenderbuffers(1, &depthRenderbuffer);
     // Giving the objects their storage is exactly a resize to that size.
     Resize(width, height);
 }
@@ -42,9 +43,12 @@ void Framebuffer::Resize(int width, int height)
     glBindTexture(GL_TEXTURE_2D, 0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture, 0);
 
-    glBindRenderbuffer(GL_RENDERBUFFER, depthRenderbuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRenderbuffer);
+    if (depthFormat != 0)
+    {
+        glBindRenderbuffer(GL_RENDERBUFFER, depthRenderbuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRenderbuffer);
+    }
 
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         std::cout << "ERROR::FRAMEBUFFER:: Framebuffer is not complete!" << std::endl;

@@ -3,7 +3,8 @@
 namespace QuillonGL
 {
 
-// An off-screen target: one 2-D colour texture of the caller's formats plus a depth renderbuffer.
+// An off-screen target: one 2-D colour texture of the caller's formats plus a depth renderbuffer, or none
+// when the depth format is 0.
 class Framebuffer
 {
 public:

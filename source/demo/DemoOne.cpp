@@ -150,6 +150,8 @@ void DemoOne::Load()
     {
         StartupReport::BeginPart(name);
         scene->samples = settings.samples;
+        scene->targets = &targetPool;
+        targetPool.BeginScene();
         scene->Init(settings.windowWidth, settings.windowHeight, music, beatClock);
     };
     prepare(introScene = new IntroScene(), "Intro");

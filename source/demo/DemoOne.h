@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/QuillonDemo.h"
+#include "core/TargetPool.h"
 #include "demo/ShowClock.h"
 
 #include <chrono>
@@ -107,6 +108,8 @@ public:
     float sceneEndTimes[7] = {44.0f, 87.0f, 107.5f, 132.0f, 165.5f, 182.0f, 206.0f};
     MusicStream* music = nullptr;
     BeatClock* beatClock = nullptr;
+    // The scenes' full-screen targets: one set for all, since one scene draws at a time.
+    TargetPool targetPool;
     IntroScene* introScene = nullptr;
     FallingScene* fallingScene = nullptr;
     TubeScene* tubeScene = nullptr;

@@ -5,11 +5,11 @@
 namespace QuillonGL
 {
 
-void Bloom::Init(int width, int height)
+void Bloom::Init(int width, int height, TargetPool* pool)
 {
     quad.Build();
     shader = Shader("data/Shaders/FX/Bloom/bloom.vs", "data/Shaders/FX/Bloom/bloom.fs");
-    target.Init(width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
+    TargetPool::Init(pool, target, width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
     glUseProgram(shader.ID);
     SetUniform(shader.ID, "screenSize", glm::vec2(static_cast<float>(width), static_cast<float>(height)));
 }

@@ -3,6 +3,7 @@
 #include "core/Framebuffer.h"
 #include "core/ScreenQuad.h"
 #include "core/Shader.h"
+#include "core/TargetPool.h"
 
 #include <epoxy/gl.h>
 
@@ -14,7 +15,7 @@ class Bloom
 {
 public:
     // Tells the shader the size once; it is not updated on resize.
-    void Init(int width, int height);
+    void Init(int width, int height, TargetPool* pool = nullptr);
     // Leaves framebuffer 0 bound, depth testing off and unit 1 active with nothing bound.
     void Apply(GLuint source);
 

@@ -5,11 +5,11 @@
 namespace QuillonGL
 {
 
-void DepthOfField::Init(int width, int height)
+void DepthOfField::Init(int width, int height, TargetPool* pool)
 {
     quad.Build();
     shader = Shader("data/Shaders/FX/DoF/dof.vs", "data/Shaders/FX/DoF/dof.fs");
-    target.Init(width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
+    TargetPool::Init(pool, target, width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
     glUseProgram(shader.ID);
     SetUniform(shader.ID, "colorImage", 0);
     SetUniform(shader.ID, "depthImage", 1);

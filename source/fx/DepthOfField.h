@@ -3,6 +3,7 @@
 #include "core/Framebuffer.h"
 #include "core/ScreenQuad.h"
 #include "core/Shader.h"
+#include "core/TargetPool.h"
 
 #include <epoxy/gl.h>
 
@@ -15,7 +16,7 @@ namespace QuillonGL
 class DepthOfField
 {
 public:
-    void Init(int width, int height);
+    void Init(int width, int height, TargetPool* pool = nullptr);
     // Leaves framebuffer 0 bound, depth testing off, units 1 and 2 empty and unit 2 active.
     void Apply(GLuint colorImage, GLuint depthImage, GLuint blurImage, float distance, float range,
                float near, float far);

@@ -1,40 +1,29 @@
 #include "fx/GaussianBlur.h"
 
-#include "core/StartupReport.h"
 #include "core/Uniforms.h"
 
 namespace QuillonGL
 {
 
-void GaussianBlur::Init(int width, int height)
+void GaussianBlur::Init(int width, int height, TargetPool* pool)
 {
     quad.Build();
     shader = Shader("data/Shaders/FX/Blur/gaussianBlur.vs", "data/Shaders/FX/Blur/gaussianBlur.fs");
-    glGenFramebuffers(2, pingpongFramebuffer);
-    glGenTextures(2, pingpongTexture);
-    AllocateTargets(width, height);
+    for (Framebuffer& target : pingpong)
+    {
+        TargetPool::Init(pool, target, width, height, GL_RGB16F, GL_RGB, 0);
+        // Kept through every resize: re-specifying the image leaves the sampling state alone.
+        glBindTexture(GL_TEXTURE_2D, target.colorTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void GaussianBlur::Resize(int width, int height)
 {
-    AllocateTargets(width, height);
-}
-
-void GaussianBlur::AllocateTargets(int width, int height)
-{
-    const LoadTimer timer(LoadKind::targets);
-    // Float targets so repeated passes do not band; no depth: the quad needs none.
-    for (int i = 0; i < 2; ++i)
-    {
-        glBindFramebuffer(GL_FRAMEBUFFER, pingpongFramebuffer[i]);
-        glBindTexture(GL_TEXTURE_2D, pingpongTexture[i]);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB16F, width, height, 0, GL_RGB, GL_FLOAT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pingpongTexture[i], 0);
-    }
+    for (Framebuffer& target : pingpong)
+        target.Resize(width, height);
 }
 
 void GaussianBlur::Apply(unsigned int passes, GLuint source)
@@ -44,10 +33,10 @@ void GaussianBlur::Apply(unsigned int passes, GLuint source)
     glUseProgram(shader.ID);
     for (unsigned int i = 0; i < passes; ++i)
     {
-        glBindFramebuffer(GL_FRAMEBUFFER, pingpongFramebuffer[horizontal ? 1 : 0]);
+        glBindFramebuffer(GL_FRAMEBUFFER, pingpong[horizontal ? 1 : 0].fbo);
         SetUniform(shader.ID, "horizontal", horizontal ? 1 : 0);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, firstIteration ? source : pingpongTexture[horizontal ? 0 : 1]);
+        glBindTexture(GL_TEXTURE_2D, firstIteration ? source : pingpong[horizontal ? 0 : 1].colorTexture);
         quad.Draw();
         horizontal = !horizontal;
         firstIteration = false;

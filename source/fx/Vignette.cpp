@@ -5,11 +5,11 @@
 namespace QuillonGL
 {
 
-void Vignette::Init(int width, int height)
+void Vignette::Init(int width, int height, TargetPool* pool)
 {
     quad.Build();
     shader = Shader("data/Shaders/FX/Vigenette/vigenette.vs", "data/Shaders/FX/Vigenette/vigenette.fs");
-    target.Init(width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
+    TargetPool::Init(pool, target, width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
     glUseProgram(shader.ID);
     SetUniform(shader.ID, "colorImage", 0);
 }

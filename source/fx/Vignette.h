@@ -3,6 +3,7 @@
 #include "core/Framebuffer.h"
 #include "core/ScreenQuad.h"
 #include "core/Shader.h"
+#include "core/TargetPool.h"
 
 #include <epoxy/gl.h>
 
@@ -14,7 +15,7 @@ namespace QuillonGL
 class Vignette
 {
 public:
-    void Init(int width, int height);
+    void Init(int width, int height, TargetPool* pool = nullptr);
     // Leaves framebuffer 0 bound, depth testing off and unit 0 active with the source still bound.
     void Apply(GLuint source, float amount, float size);
 

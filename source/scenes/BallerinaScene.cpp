@@ -1,5 +1,6 @@
 #include "scenes/BallerinaScene.h"
 
+#include "core/TargetPool.h"
 #include "core/TextureUnits.h"
 #include "core/Uniforms.h"
 
@@ -62,15 +63,13 @@ void BallerinaScene::Init(int width, int height, MusicStream* music, BeatClock* 
     clothShader = Shader("data/Shaders/Ballerina/cloth.vs", "data/Shaders/Ballerina/cloth.fs");
     uiShader = Shader("data/Shaders/Ballerina/ui.vs", "data/Shaders/Ballerina/ui.fs");
 
-    backFaceTarget.Init(width, height, GL_RG16F, GL_RG, GL_DEPTH_COMPONENT16);
-    frontFaceTarget.Init(width, height, GL_RG16F, GL_RG, GL_DEPTH_COMPONENT16);
-    depthTarget.Init(width, height, GL_RG16F, GL_RG, GL_DEPTH_COMPONENT16);
-    colorTarget.Init(width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
+    TargetPool::Init(targets, backFaceTarget, width, height, GL_RG16F, GL_RG, GL_DEPTH_COMPONENT16);
+    TargetPool::Init(targets, frontFaceTarget, width, height, GL_RG16F, GL_RG, GL_DEPTH_COMPONENT16);
+    TargetPool::Init(targets, depthTarget, width, height, GL_RG16F, GL_RG, GL_DEPTH_COMPONENT16);
+    TargetPool::Init(targets, colorTarget, width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
 
-    blur.Init(width, height);
-    depthOfField.Init(width, height);
-    bloom.Init(width, height);
-    vignette.Init(width, height);
+    blur.Init(width, height, targets);
+    depthOfField.Init(width, height, targets);
 
     screenQuad.Build();
 
@@ -311,8 +310,8 @@ void BallerinaScene::Render()
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     blur.Apply(10, colorTarget.colorTexture);
-    // The vignette this scene builds is left out: the composite below reads the depth of field's picture,
-    // so the vignette's would never be seen.
+    // No bloom or vignette: the composite below reads the depth of field's picture, so theirs would never
+    // be seen.
     depthOfField.Apply(colorTarget.colorTexture, depthTarget.colorTexture, blur.ResultTexture(), 90.0f,
                        100.0f, nearPlane, farPlane);
 
@@ -351,8 +350,6 @@ void BallerinaScene::OnResize(int width, int height)
     depthTarget.Init(width, height, GL_RG16F, GL_RG, GL_DEPTH_COMPONENT16);
     blur.Resize(width, height);
     depthOfField.target.Resize(width, height);
-    bloom.target.Resize(width, height);
-    vignette.target.Resize(width, height);
 }
 
 } // namespace QuillonGL

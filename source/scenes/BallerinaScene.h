@@ -8,10 +8,8 @@
 #include "core/ScreenQuad.h"
 #include "core/Shader.h"
 #include "core/UnitQuad.h"
-#include "fx/Bloom.h"
 #include "fx/DepthOfField.h"
 #include "fx/GaussianBlur.h"
-#include "fx/Vignette.h"
 #include "scenes/Scene.h"
 
 #include <glm/glm.hpp>
@@ -75,8 +73,6 @@ public:
     CubeFramebuffer reflectionTarget;
     GaussianBlur blur;
     DepthOfField depthOfField;
-    Bloom bloom;
-    Vignette vignette;
     SOILTexture backdropTexture;
     SOILTexture cherryTexture;
     SOILTexture creditsTexture;

@@ -2,6 +2,7 @@
 
 #include "core/Angles.h"
 #include "core/Backdrop.h"
+#include "core/TargetPool.h"
 #include "core/TextureLoaders.h"
 #include "core/TextureUnits.h"
 #include "core/Uniforms.h"
@@ -51,8 +52,8 @@ void FallingScene::Init(int width, int height, MusicStream* music, BeatClock* be
     skybox = LoadSkyboxCubemap();
     envMap.Init(envMapSize, envMapSize);
 
-    depthTarget.Init(width, height, GL_RG16F, GL_RG, GL_DEPTH_COMPONENT16);
-    sceneTarget.Init(width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
+    // No depth target, blur or depth of field: this scene never applies them, so nothing would read them.
+    TargetPool::Init(targets, sceneTarget, width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
 
     sphereShader = Shader("data/Shaders/Intro/blackSphere.vs", "data/Shaders/Intro/blackSphere.fs");
     screenShader = Shader("data/Shaders/screenQuadShader.vs", "data/Shaders/screenQuadShader.fs");
@@ -62,11 +63,9 @@ void FallingScene::Init(int width, int height, MusicStream* music, BeatClock* be
     textShader = Shader("data/Shaders/Intro/text.vs", "data/Shaders/Intro/text.fs");
     uiShader = Shader("data/Shaders/ui.vs", "data/Shaders/ui.fs");
     particleShader = Shader("data/Shaders/Particles/basicNoBillboard.vs", "data/Shaders/Particles/basic.fs");
-    blur.Init(width, height);
-    dof.Init(width, height);
-    bloom.Init(width, height);
+    bloom.Init(width, height, targets);
 
-    vignette.Init(width, height);
+    vignette.Init(width, height, targets);
 
     circleTexture.Load("data/introCircle.png", true);
     sphereMapTexture.Load("data/introSphereMap.jpg", false);
@@ -336,16 +335,7 @@ void FallingScene::Render()
 {
     CaptureEnvironment();
 
-    // Depth pre-pass.
-    glBindFramebuffer(GL_FRAMEBUFFER, depthTarget.fbo);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glUseProgram(depthShader.ID);
-    BindTexture2D(0, sphereMapTexture.id);
-    SetUniform(depthShader.ID, "view", camera.view);
-    SetUniform(depthShader.ID, "projection", camera.projection);
-    DrawGeometry(depthShader);
+    // No depth pre-pass: only a depth of field would read it, and this scene has none.
 
     // The background picture under everything. The screen program's fade is last frame's: it is set only
     // for the final pass.
@@ -394,10 +384,7 @@ void FallingScene::OnResize(int width, int height)
     glViewport(0, 0, width, height);
     UpdateProjection(camera.projection);
     UpdateProjection(overlayCamera.projection);
-    depthTarget.Init(width, height, GL_RG16F, GL_RG, GL_DEPTH_COMPONENT16);
     sceneTarget.Init(width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
-    blur.Resize(width, height);
-    dof.target.Resize(width, height);
     bloom.target.Resize(width, height);
     vignette.target.Resize(width, height);
 }

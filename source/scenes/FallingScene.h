@@ -9,8 +9,6 @@
 #include "core/Shader.h"
 #include "core/UnitQuad.h"
 #include "fx/Bloom.h"
-#include "fx/DepthOfField.h"
-#include "fx/GaussianBlur.h"
 #include "fx/Vignette.h"
 #include "particles/FallingParticles.h"
 #include "scenes/Scene.h"
@@ -88,15 +86,11 @@ public:
     SOILTexture pollenTexture;
     unsigned int skybox = 0;
     CubeFramebuffer envMap;
-    Framebuffer depthTarget;
     Framebuffer sceneTarget;
     Model sphereModel;
     Model ringModel;
     Model ringGlowModel;
     Model tunnelModel;
-    // Kept at the window size but never applied in this scene.
-    GaussianBlur blur;
-    DepthOfField dof;
     Bloom bloom;
     Vignette vignette;
     ScreenQuad screenQuad;

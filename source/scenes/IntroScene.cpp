@@ -2,6 +2,7 @@
 
 #include "core/Angles.h"
 #include "core/Backdrop.h"
+#include "core/TargetPool.h"
 #include "core/TextureLoaders.h"
 #include "core/TextureUnits.h"
 #include "core/TitleCloud.h"
@@ -37,7 +38,7 @@ void IntroScene::Init(int width, int height, MusicStream* music, BeatClock* beat
 
     skybox = LoadSkyboxCubemap();
 
-    colorTarget.Init(width, height, GL_RGB16F, GL_RGB, GL_DEPTH_COMPONENT);
+    TargetPool::Init(targets, colorTarget, width, height, GL_RGB16F, GL_RGB, GL_DEPTH_COMPONENT);
 
     sphereShader = Shader("data/Shaders/Intro/blackSphere.vs", "data/Shaders/Intro/blackSphere.fs");
     screenShader = Shader("data/Shaders/screenQuadShader.vs", "data/Shaders/screenQuadShader.fs");
@@ -46,8 +47,8 @@ void IntroScene::Init(int width, int height, MusicStream* music, BeatClock* beat
     uiShader = Shader("data/Shaders/ui.vs", "data/Shaders/ui.fs");
     titleShader = Shader("data/Shaders/Intro/testPo.vs", "data/Shaders/Intro/testPo.fs");
 
-    bloom.Init(width, height);
-    vignette.Init(width, height);
+    bloom.Init(width, height, targets);
+    vignette.Init(width, height, targets);
 
     circleTexture.Load("data/introCircle.png", true);
     sphereMapTexture.Load("data/introSphereMap.jpg", false);

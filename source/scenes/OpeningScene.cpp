@@ -1,6 +1,7 @@
 #include "scenes/OpeningScene.h"
 
 #include "core/Backdrop.h"
+#include "core/TargetPool.h"
 #include "core/TextureLoaders.h"
 #include "core/TextureUnits.h"
 #include "core/Uniforms.h"
@@ -39,13 +40,11 @@ void OpeningScene::Init(int width, int height, MusicStream* music, BeatClock* be
         shardModels[k].Load("data/s" + std::to_string(k + 1) + ".obj");
     skybox = LoadSkyboxCubemap();
 
-    depthTarget.Init(width, height, GL_RG16F, GL_RG, GL_DEPTH_COMPONENT16);
-    sceneTarget.Init(width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
+    // No depth target, blur or depth of field: this scene never applies them, so nothing would read them.
+    TargetPool::Init(targets, sceneTarget, width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
 
     sphereShader = Shader("data/Shaders/Opening/blackSphere.vs", "data/Shaders/Opening/blackSphere.fs");
     screenShader = Shader("data/Shaders/screenQuadShader.vs", "data/Shaders/screenQuadShader.fs");
-    depthShader =
-        Shader("data/Shaders/EndScene/depthBufferShader.vs", "data/Shaders/EndScene/depthBufferShader.fs");
     tubeShader = Shader("data/Shaders/Opening/tubeShader.vs", "data/Shaders/Opening/tubeShader.fs");
     textShader = Shader("data/Shaders/Intro/text.vs", "data/Shaders/Intro/text.fs");
     floorShader = Shader("data/Shaders/Opening/floor.vs", "data/Shaders/Opening/floor.fs");
@@ -53,10 +52,8 @@ void OpeningScene::Init(int width, int height, MusicStream* music, BeatClock* be
     ringShader = Shader("data/Shaders/Intro/ring.vs", "data/Shaders/Intro/ring.fs");
     testShader = Shader("data/Shaders/Intro/testPo.vs", "data/Shaders/Intro/testPo.fs");
     particleShader = Shader("data/Shaders/Particles/basicNoBillboard.vs", "data/Shaders/Particles/basic.fs");
-    blur.Init(width, height);
-    dof.Init(width, height);
-    bloom.Init(width, height);
-    vignette.Init(width, height);
+    bloom.Init(width, height, targets);
+    vignette.Init(width, height, targets);
 
     backgroundTexture.Load("data/opBg.jpg", true);
     floorTexture.Load("data/opFloor.jpg", false);
@@ -327,45 +324,9 @@ void OpeningScene::SetLighting(unsigned int program) const
     SetUniform(program, "viewPos", camera.position);
 }
 
-void OpeningScene::DrawGeometry(const Shader& program, bool depthPass)
+void OpeningScene::DrawGeometry(const Shader& program)
 {
     const unsigned int id = program.ID;
-    if (depthPass)
-    {
-        SetUniform(id, "model", FloorMatrix());
-        SetCamera(id);
-        floorQuad.Draw();
-
-        SetUniform(id, "model", SphereMatrix());
-        if (landed)
-        {
-            shellModel.Draw(program, true);
-            glUseProgram(id);
-            SetCamera(id);
-            for (int k = 0; k < 5; ++k)
-            {
-                SetUniform(id, "model", ShardMatrix(k));
-                shardModels[k].Draw(program, true);
-            }
-        }
-        else
-        {
-            sphereModel.Draw(program, true);
-        }
-
-        SetUniform(id, "model", HeadMatrix());
-        SetCamera(id);
-        sphereModel.Draw(textShader, true);
-
-        for (int i = 0; i < static_cast<int>(rings.size()); ++i)
-        {
-            SetCamera(id);
-            SetUniform(id, "model", RingMatrix(i));
-            ringModel.Draw(ringShader, true);
-        }
-        return;
-    }
-
     glUseProgram(floorShader.ID);
     SetUniform(floorShader.ID, "model", FloorMatrix());
     BindTexture2D(0, floorTexture.id);
@@ -439,15 +400,7 @@ void OpeningScene::DrawGeometry(const Shader& program, bool depthPass)
 
 void OpeningScene::Render()
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, depthTarget.fbo);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glUseProgram(depthShader.ID);
-    BindTexture2D(0, floorTexture.id);
-    SetCamera(depthShader.ID);
-    DrawGeometry(depthShader, true);
-
+    // No depth pre-pass: only a depth of field would read it, and this scene has none.
     glUseProgram(screenShader.ID);
     SetUniform(screenShader.ID, "fadeAmount", 0.0f);
     DrawBackdrop(sceneTarget, screenShader, screenQuad, backgroundTexture.id);
@@ -456,7 +409,7 @@ void OpeningScene::Render()
     BindCubeMap(0, skybox);
     SetCamera(sphereShader.ID);
     SetLighting(sphereShader.ID);
-    DrawGeometry(sphereShader, false);
+    DrawGeometry(sphereShader);
 
     particles.Draw(camera.projection, camera.view);
 
@@ -469,10 +422,7 @@ void OpeningScene::OnResize(int width, int height)
     this->height = height;
     glViewport(0, 0, width, height);
     UpdateProjection(camera.projection);
-    depthTarget.Init(width, height, GL_RG16F, GL_RG, GL_DEPTH_COMPONENT16);
     sceneTarget.Init(width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
-    blur.Resize(width, height);
-    dof.target.Resize(width, height);
     bloom.target.Resize(width, height);
     vignette.target.Resize(width, height);
 }

@@ -9,8 +9,6 @@
 #include "core/TubeMesh.h"
 #include "core/UnitQuad.h"
 #include "fx/Bloom.h"
-#include "fx/DepthOfField.h"
-#include "fx/GaussianBlur.h"
 #include "fx/Vignette.h"
 #include "particles/OpeningParticles.h"
 #include "scenes/Scene.h"
@@ -66,7 +64,6 @@ public:
     float shardSpread = 1.0f;
     Shader sphereShader;
     Shader screenShader;
-    Shader depthShader;
     Shader tubeShader;
     Shader textShader;
     Shader floorShader;
@@ -91,7 +88,6 @@ public:
     SOILTexture greetsTexture;
     SOILTexture pollenTexture;
     unsigned int skybox = 0;
-    Framebuffer depthTarget;
     Framebuffer sceneTarget;
     OpeningParticles particles;
     Model sphereModel;
@@ -102,9 +98,6 @@ public:
     Model planeModel;
     Model shardModels[5];
     std::vector<glm::vec3> shards;
-    // Initialised and resized with the scene, never applied.
-    GaussianBlur blur;
-    DepthOfField dof;
     Bloom bloom;
     Vignette vignette;
     ScreenQuad screenQuad;
@@ -113,9 +106,9 @@ public:
     float sphereDrop = 40.0f;
 
 private:
-    // Floor, sphere (or shell and fragments), the tube's head, the tube and the rings. The depth pass
-    // draws them all with `program`; the colour pass gives each its own program.
-    void DrawGeometry(const Shader& program, bool depthPass);
+    // Floor, sphere (or shell and fragments), the tube's head, the tube and the rings: the sphere (or
+    // shell and fragments) with `program`, each of the others with its own program.
+    void DrawGeometry(const Shader& program);
     void SetCamera(unsigned int program) const;
     void SetLighting(unsigned int program) const;
 };

@@ -9,6 +9,7 @@ namespace QuillonGL
 
 class MusicStream;
 class BeatClock;
+class TargetPool;
 
 // The base of the show's scenes. DemoOne creates every scene, writes `samples`, calls Init once with the
 // context current, then each frame updates and draws only the scene whose time window is open.
@@ -37,6 +38,9 @@ public:
     int width = 0;
     int height = 0;
     int samples = 0;
+    // Where Init takes its full-screen targets from, set like `samples` before Init; with none the scene
+    // makes targets of its own.
+    TargetPool* targets = nullptr;
     float time = 0.0f;
     float deltaTime = 0.0f;
     float nearPlane = 0.0f;

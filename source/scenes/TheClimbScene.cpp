@@ -3,6 +3,7 @@
 #include "core/Angles.h"
 #include "core/Backdrop.h"
 #include "core/ScreenPass.h"
+#include "core/TargetPool.h"
 #include "core/TextureLoaders.h"
 #include "core/TextureUnits.h"
 #include "core/Uniforms.h"
@@ -107,8 +108,8 @@ void TheClimbScene::Init(int width, int height, MusicStream* music, BeatClock* b
     branchModel.Load("data/cherryFlowerBranch.obj");
     skybox = LoadSkyboxCubemap();
 
-    depthTarget.Init(width, height, GL_RG16F, GL_RG, GL_DEPTH_COMPONENT16);
-    sceneTarget.Init(width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
+    TargetPool::Init(targets, depthTarget, width, height, GL_RG16F, GL_RG, GL_DEPTH_COMPONENT16);
+    TargetPool::Init(targets, sceneTarget, width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
 
     tubeShader = Shader("data/Shaders/StrangerTubes/strangerTubesShader.vs",
                         "data/Shaders/StrangerTubes/strangerTubesShader.fs");
@@ -123,10 +124,9 @@ void TheClimbScene::Init(int width, int height, MusicStream* music, BeatClock* b
     uiShader = Shader("data/Shaders/ui.vs", "data/Shaders/ui.fs");
     cherryShader = Shader("data/Shaders/Climb/cherry.vs", "data/Shaders/Climb/cherry.fs");
 
-    blur.Init(width, height);
-    dof.Init(width, height);
-    bloom.Init(width, height);
-    vignette.Init(width, height);
+    blur.Init(width, height, targets);
+    dof.Init(width, height, targets);
+    vignette.Init(width, height, targets);
 
     circleTexture.Load("data/introCircle.png", true);
     backdropTexture.Load("data/underworld.jpg", false);
@@ -398,7 +398,6 @@ void TheClimbScene::OnResize(int width, int height)
     sceneTarget.Init(width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
     blur.Resize(width, height);
     dof.target.Resize(width, height);
-    bloom.target.Resize(width, height);
     vignette.target.Resize(width, height);
 }
 

@@ -10,7 +10,6 @@
 #include "core/Shader.h"
 #include "core/TubeMesh.h"
 #include "core/UnitQuad.h"
-#include "fx/Bloom.h"
 #include "fx/DepthOfField.h"
 #include "fx/GaussianBlur.h"
 #include "fx/Vignette.h"
@@ -93,7 +92,7 @@ public:
     Model branchModel;
     GaussianBlur blur;
     DepthOfField dof;
-    Bloom bloom;
+    // No bloom: the finish is depth of field then vignette.
     Vignette vignette;
     ScreenQuad screenQuad;
     UnitQuad spriteQuad;

@@ -2,6 +2,7 @@
 
 #include "core/Angles.h"
 #include "core/ScreenPass.h"
+#include "core/TargetPool.h"
 #include "core/TextureLoaders.h"
 #include "core/TextureUnits.h"
 #include "core/Uniforms.h"
@@ -76,8 +77,8 @@ void TheEndScene::Init(int width, int height, MusicStream* music, BeatClock* bea
     flowerModel.Load("data/flower.obj");
     skybox = LoadSkyboxCubemap();
 
-    depthTarget.Init(width, height, GL_RG16F, GL_RG, GL_DEPTH_COMPONENT16);
-    sceneTarget.Init(width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
+    TargetPool::Init(targets, depthTarget, width, height, GL_RG16F, GL_RG, GL_DEPTH_COMPONENT16);
+    TargetPool::Init(targets, sceneTarget, width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
 
     flowerShader = Shader("data/Shaders/EndScene/flower.vs", "data/Shaders/EndScene/flower.fs");
     screenShader = Shader("data/Shaders/screenQuadShader.vs", "data/Shaders/screenQuadShader.fs");
@@ -87,10 +88,8 @@ void TheEndScene::Init(int width, int height, MusicStream* music, BeatClock* bea
     textShader = Shader("data/Shaders/Intro/text.vs", "data/Shaders/Intro/text.fs");
     uiShader = Shader("data/Shaders/ui.vs", "data/Shaders/ui.fs");
 
-    blur.Init(width, height);
-    dof.Init(width, height);
-    bloom.Init(width, height);
-    vignette.Init(width, height);
+    blur.Init(width, height, targets);
+    dof.Init(width, height, targets);
 
     logo2Texture.Load("data/endLogo2.png", true);
     logoTexture.Load("data/endLogo.png", true);
@@ -348,8 +347,6 @@ void TheEndScene::OnResize(int width, int height)
     sceneTarget.Init(width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
     blur.Resize(width, height);
     dof.target.Resize(width, height);
-    bloom.target.Resize(width, height);
-    vignette.target.Resize(width, height);
 }
 
 } // namespace QuillonGL

@@ -7,10 +7,8 @@
 #include "core/ScreenQuad.h"
 #include "core/Shader.h"
 #include "core/UnitQuad.h"
-#include "fx/Bloom.h"
 #include "fx/DepthOfField.h"
 #include "fx/GaussianBlur.h"
-#include "fx/Vignette.h"
 #include "particles/PollenParticles.h"
 #include "scenes/Scene.h"
 
@@ -98,8 +96,7 @@ public:
     Model flowerModel;
     GaussianBlur blur;
     DepthOfField dof;
-    Bloom bloom;
-    Vignette vignette;
+    // No bloom or vignette: the depth of field's picture goes straight to the screen.
     ScreenQuad screenQuad;
     UnitQuad spriteQuad;
     float fadeAmount = 0.0f;

@@ -2,6 +2,7 @@
 
 #include "core/Angles.h"
 #include "core/Backdrop.h"
+#include "core/TargetPool.h"
 #include "core/TextureLoaders.h"
 #include "core/TextureUnits.h"
 #include "core/TitleCloud.h"
@@ -71,7 +72,7 @@ void TubeScene::Init(int width, int height, MusicStream* music, BeatClock* beat)
     titleModel.Load("data/cantBeBotheredPlane.obj");
     LoadSkyboxCubemap();
 
-    colorTarget.Init(width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
+    TargetPool::Init(targets, colorTarget, width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
 
     // Two programs from the same files, so each tube keeps its own pulse uniforms between frames.
     tubeShaderA = Shader("data/Shaders/StrangerTubes/strangerTubesShader.vs",
@@ -87,8 +88,8 @@ void TubeScene::Init(int width, int height, MusicStream* music, BeatClock* beat)
     Shader("data/Shaders/Intro/text.vs", "data/Shaders/Intro/text.fs");
     Shader("data/Shaders/ui.vs", "data/Shaders/ui.fs");
 
-    bloom.Init(width, height);
-    vignette.Init(width, height);
+    bloom.Init(width, height, targets);
+    vignette.Init(width, height, targets);
 
     titleTexture.Load("data/text1.png", true);
     backgroundTexture.Load("data/underworld.jpg", false);
