@@ -282,9 +282,8 @@ TEST_F(Effects, DepthOfFieldKeepsEachScenesSubjectSharpAndBlursWhatLiesOffIt)
           {6.0f, 0.0f, 0.15f},
           {8.0f, 0.0f, 0.03f},
           {100.0f, 0.0f, 0.0f}}},
-        // The cog cluster from 80 to 133 units; the pollen at 65 in front of it soft; the lens's near side
-        // and
-        // the far distance blurred.
+        // The cog cluster from 80 to 133 units; the pollen at 65 in front of it soft; the lens's near
+        // side and the far distance blurred.
         {"End",
          2.0f,
          1000.0f,
