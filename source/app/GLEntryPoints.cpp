@@ -1,7 +1,7 @@
 #include "app/GLEntryPoints.h"
 
+#include "platform/GL.h"
 #include <GLFW/glfw3.h>
-#include <epoxy/gl.h>
 
 #include <cstring>
 

@@ -4,8 +4,8 @@
 #include "app/Launcher.h"
 #include "platform/DebugChannel.h"
 
+#include "platform/GL.h"
 #include <GLFW/glfw3.h>
-#include <epoxy/gl.h>
 
 #include <cstdio>
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include "core/TextureUnits.h"
 
-#include <epoxy/gl.h>
+#include "platform/GL.h"
 
 namespace QuillonGL
 {

@@ -1,7 +1,7 @@
 #include "core/Framebuffer.h"
 
 #include "core/StartupReport.h"
-#include <epoxy/gl.h>
+#include "platform/GL.h"
 
 #include <iostream>
 

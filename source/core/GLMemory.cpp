@@ -1,6 +1,6 @@
 #include "core/GLMemory.h"
 
-#include <epoxy/gl.h>
+#include "platform/GL.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "core/ImageFile.h"
 
-#include <epoxy/gl.h>
+#include "platform/GL.h"
 #include <stb_image.h>
 
 #include <climits>

@@ -3,7 +3,7 @@
 #include "core/Shader.h"
 #include "core/Uniforms.h"
 
-#include <epoxy/gl.h>
+#include "platform/GL.h"
 
 #include <cstddef>
 #include <string>

@@ -1,6 +1,6 @@
 #include "core/ProgramUniforms.h"
 
-#include <epoxy/gl.h>
+#include "platform/GL.h"
 
 #include <cstring>
 

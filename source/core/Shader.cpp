@@ -3,7 +3,7 @@
 #include "core/ProgramUniforms.h"
 #include "core/ShaderRegistry.h"
 #include "core/StartupReport.h"
-#include <epoxy/gl.h>
+#include "platform/GL.h"
 
 #include <cstring>
 #include <fstream>

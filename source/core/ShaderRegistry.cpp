@@ -2,7 +2,7 @@
 
 #include "core/Shader.h"
 
-#include <epoxy/gl.h>
+#include "platform/GL.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "core/Uniforms.h"
 #include "core/VertexArrays.h"
 
-#include <epoxy/gl.h>
+#include "platform/GL.h"
 #include <glm/glm.hpp>
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "core/ImageFile.h"
 #include "core/StartupReport.h"
 
-#include <epoxy/gl.h>
+#include "platform/GL.h"
 
 #include <algorithm>
 

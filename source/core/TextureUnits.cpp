@@ -1,6 +1,6 @@
 #include "core/TextureUnits.h"
 
-#include <epoxy/gl.h>
+#include "platform/GL.h"
 
 namespace QuillonGL
 {

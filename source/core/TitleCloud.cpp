@@ -3,7 +3,7 @@
 #include "core/TextureUnits.h"
 #include "core/Uniforms.h"
 
-#include <epoxy/gl.h>
+#include "platform/GL.h"
 
 namespace QuillonGL
 {

@@ -1,6 +1,6 @@
 #include "core/Uniforms.h"
 
-#include <epoxy/gl.h>
+#include "platform/GL.h"
 #include <glm/gtc/type_ptr.hpp>
 
 namespace QuillonGL

@@ -2,7 +2,7 @@
 
 #include "core/VertexArrays.h"
 
-#include <epoxy/gl.h>
+#include "platform/GL.h"
 
 namespace QuillonGL
 {

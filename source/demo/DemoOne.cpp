@@ -23,8 +23,8 @@
 #include "scenes/TheEndScene.h"
 #include "scenes/TubeScene.h"
 
+#include "platform/GL.h"
 #include <GLFW/glfw3.h>
-#include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "core/Shader.h"
 #include "core/TargetPool.h"
 
-#include <epoxy/gl.h>
+#include "platform/GL.h"
 
 namespace QuillonGL
 {

@@ -4,7 +4,7 @@
 #include "core/UnitQuad.h"
 #include "particles/Particle.h"
 
-#include <epoxy/gl.h>
+#include "platform/GL.h"
 #include <glm/glm.hpp>
 
 #include <vector>

@@ -8,7 +8,7 @@
 #include "fx/GlowFinish.h"
 #include "music/BeatClock.h"
 
-#include <epoxy/gl.h>
+#include "platform/GL.h"
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 

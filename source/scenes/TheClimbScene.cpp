@@ -11,7 +11,7 @@
 #include "music/MusicStream.h"
 #include "music/SpectrumBin.h"
 
-#include <epoxy/gl.h>
+#include "platform/GL.h"
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>

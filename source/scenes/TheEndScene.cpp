@@ -7,7 +7,7 @@
 #include "core/TextureUnits.h"
 #include "core/Uniforms.h"
 
-#include <epoxy/gl.h>
+#include "platform/GL.h"
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
