@@ -54,21 +54,24 @@ TEST(SpectrumTest, ToneLandsInItsBinAtFullScale)
         {100 * 44100.0 / 1024.0, 0.25f, 100, 0.249f, 0.251f}, // magnitudes scale with amplitude
         {5000.0, 0.5f, 116, 0.42f, 0.51f},
     };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.frequency);
-        const std::vector<float> tone = Sine(c.frequency, c.amplitude, 1024);
-        std::vector<float> magnitudes(512, -1.0f);
-        ComputeSpectrum1024(tone.data(), magnitudes.data());
-        EXPECT_EQ(PeakBin(magnitudes), c.bin);
-        EXPECT_GE(magnitudes[c.bin], c.low);
-        EXPECT_LE(magnitudes[c.bin], c.high);
-        // The Hann window keeps the tone's energy near its bin.
-        EXPECT_LT(magnitudes[c.bin + 10], 0.01f * c.amplitude);
-        EXPECT_LT(magnitudes[c.bin - 10], 0.01f * c.amplitude);
-        for (float m : magnitudes)
-            EXPECT_GE(m, 0.0f);
-    }
+    // The desktop's transform and the portable one the browser build uses.
+    for (const RealFFTFunction fft : {RealFFT1024, PortableRealFFT1024})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.frequency);
+            SCOPED_TRACE(fft == RealFFT1024 ? "build's transform" : "portable transform");
+            const std::vector<float> tone = Sine(c.frequency, c.amplitude, 1024);
+            std::vector<float> magnitudes(512, -1.0f);
+            ComputeSpectrum1024(tone.data(), magnitudes.data(), fft);
+            EXPECT_EQ(PeakBin(magnitudes), c.bin);
+            EXPECT_GE(magnitudes[c.bin], c.low);
+            EXPECT_LE(magnitudes[c.bin], c.high);
+            // The Hann window keeps the tone's energy near its bin.
+            EXPECT_LT(magnitudes[c.bin + 10], 0.01f * c.amplitude);
+            EXPECT_LT(magnitudes[c.bin - 10], 0.01f * c.amplitude);
+            for (float m : magnitudes)
+                EXPECT_GE(m, 0.0f);
+        }
 }
 
 TEST(SpectrumTest, SilenceReadsZeroEverywhere)

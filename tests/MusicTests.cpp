@@ -190,6 +190,35 @@ TEST_F(MusicTest, IsStereo16BitAtFullRateLongEnoughAndBelowThePeakLimit)
     EXPECT_GT(side / mid, 0.03) << "side energy relative to mid";
 }
 
+// The browser build analyses the same decoded samples with a portable transform; the scenes' reactions
+// must not depend on which build plays, so every quarter second of the piece reads alike in both.
+TEST_F(MusicTest, PortableTransformReadsTheSameSpectrumAsTheDesktops)
+{
+    float worst = 0.0f;
+    double worstTime = 0.0;
+    float loudest = 0.0f;
+    std::vector<float> desktop(512);
+    std::vector<float> portable(512);
+    for (size_t centre = 512; centre + 512 <= mono.size(); centre += 44100 / 4)
+    {
+        ComputeSpectrum1024(&mono[centre - 512], desktop.data(), RealFFT1024);
+        ComputeSpectrum1024(&mono[centre - 512], portable.data(), PortableRealFFT1024);
+        for (int bin = 0; bin < 512; ++bin)
+        {
+            loudest = std::max(loudest, desktop[bin]);
+            const float difference = std::abs(desktop[bin] - portable[bin]);
+            if (difference > worst)
+            {
+                worst = difference;
+                worstTime = static_cast<double>(centre) / rate;
+            }
+        }
+    }
+    // The comparison means something only over music, not silence.
+    EXPECT_GT(loudest, 0.1f);
+    EXPECT_LE(worst, 1e-4f) << "at " << worstTime << " s of the piece";
+}
+
 TEST_F(MusicTest, WritesTheSameBytesEveryRun)
 {
     const std::string again = Testing::ScratchDir("music-again") + "/music.wav";

@@ -1,13 +1,17 @@
 #include "core/Shader.h"
 #include "core/ShaderRegistry.h"
+#include "platform/ShaderDialect.h"
+#include "support/ChildProcess.h"
 #include "support/GLFixture.h"
 #include "support/OutputCapture.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -282,6 +286,93 @@ TEST_F(ShaderTest, ChangedFilesRebuildTheProgramAndBrokenOnesKeepTheOldOne)
     EXPECT_EQ(unit, 3);
     glBindVertexArray(0);
     EXPECT_EQ(Testing::FirstGLError(), 0u);
+}
+
+// What the browser's GLSL ES 3.00 compiler is given, read line by line.
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(ShaderDialectTest, VersionLineBecomesGLSLES300WithPrecisionsAndTheFilesLineNumbers)
+{
+    struct Case
+    {
+        const char* name;
+        std::string source;
+        std::string lineDirective;
+        std::vector<std::string> body;
+    };
+    const Case cases[] = {
+        {"the show's version line",
+         "#version 430 core\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n",
+         "#line 2",
+         {"out vec4 c;", "void main() { c = vec4(1.0); }"}},
+        {"indented version line", "  #version 430 core\nvoid main() {}\n", "#line 2", {"void main() {}"}},
+        {"no version line", "out vec4 c;\nvoid main() {}\n", "#line 1", {"out vec4 c;", "void main() {}"}},
+        {"only a version line", "#version 430 core", "#line 2", {}},
+        {"its own precision, kept after ours",
+         "#version 430 core\nprecision mediump float;\nvoid main() {}\n",
+         "#line 2",
+         {"precision mediump float;", "void main() {}"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> lines = Lines(AsGLSLES300(c.source));
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines[0], "#version 300 es");
+        for (const char* type : {"float", "int", "sampler2D", "samplerCube", "sampler3D", "sampler2DShadow"})
+            EXPECT_NE(lines[1].find(std::string("precision highp ") + type + ";"), std::string::npos) << type;
+        EXPECT_EQ(lines[2], c.lineDirective);
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()), c.body);
+    }
+}
+
+// `source` rewritten for the browser and checked by the reference GLSL ES compiler as a vertex or fragment
+// stage; the compiler's messages land in `log`. True when it compiles.
+bool CompilesAsGLSLES300(const std::string& source, bool vertex, const std::string& name, std::string& log)
+{
+    const std::string dir = ScratchDir("glsl-es");
+    const std::string path = dir + "/" + name + (vertex ? ".vert" : ".frag");
+    std::ofstream(path) << AsGLSLES300(source);
+    const std::string logPath = path + ".log";
+    const int code = Testing::RunCommand("glslangValidator " + Testing::ShellQuote(path) + " > " +
+                                         Testing::ShellQuote(logPath) + " 2>&1");
+    std::ifstream in(logPath);
+    log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return code == 0;
+}
+
+// One GLSL source serves both builds: every shader of the show must compile as GLSL ES 3.00 once rewritten.
+TEST(ShaderDialectTest, EveryShaderOfTheShowCompilesAsGLSLES300)
+{
+    int checked = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator("data/Shaders"))
+    {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".vs" && extension != ".fs")
+            continue;
+        std::ifstream in(entry.path());
+        const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string log;
+        std::string name = entry.path().lexically_relative("data/Shaders").string();
+        std::replace(name.begin(), name.end(), '/', '_');
+        EXPECT_TRUE(CompilesAsGLSLES300(source, extension == ".vs", name, log)) << entry.path() << "\n"
+                                                                                << log;
+        ++checked;
+    }
+    EXPECT_GE(checked, 2) << "no shaders found under data/Shaders";
+
+    // The compiler is not just accepting everything, and its messages name the file's own lines.
+    std::string log;
+    EXPECT_FALSE(CompilesAsGLSLES300(
+        "#version 430 core\nout vec4 c;\nvoid main() {\n  c = undeclaredThing;\n}\n", false, "broken", log));
+    EXPECT_NE(log.find("0:4:"), std::string::npos) << log;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/ShaderRegistry.h"
 #include "core/StartupReport.h"
 #include "platform/GL.h"
+#include "platform/ShaderDialect.h"
 
 #include <cstring>
 #include <fstream>
@@ -66,8 +67,8 @@ bool Shader::ReadSources(const char* vertexPath, const char* fragmentPath, std::
         fragmentStream << fragmentFile.rdbuf();
         vertexFile.close();
         fragmentFile.close();
-        vertexCode = vertexStream.str();
-        fragmentCode = fragmentStream.str();
+        vertexCode = ShaderSourceForPlatform(vertexStream.str());
+        fragmentCode = ShaderSourceForPlatform(fragmentStream.str());
     }
     catch (const std::exception&)
     {

@@ -1,9 +1,8 @@
 #include "platform/AudioOutput.h"
 
+#include "platform/AudioDevice.h"
 #include "platform/SpectrumAnalyzer.h"
 #include "platform/WavDecoder.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <atomic>
@@ -51,8 +50,7 @@ struct AudioState
     bool offline = false;
     // AudioHoldOnOfflineClock: the offline clock rules while a device stays open, playing silence.
     std::atomic<bool> held{false};
-    bool subsystemStarted = false;
-    SDL_AudioDeviceID device = 0;
+    bool deviceOpen = false;
     int deviceChannels = 2;
     double offlineTime = 0.0;
     // Whether the offline clock stands for a device: never set, working, or lost after working.
@@ -73,25 +71,22 @@ class DeviceLock
 public:
     DeviceLock()
     {
-        if (state.device != 0)
-            SDL_LockAudioDevice(state.device);
+        if (state.deviceOpen)
+            AudioDeviceLock();
     }
     ~DeviceLock()
     {
-        if (state.device != 0)
-            SDL_UnlockAudioDevice(state.device);
+        if (state.deviceOpen)
+            AudioDeviceUnlock();
     }
 };
 
-void MixCallback(void*, Uint8* stream, int length)
+void MixCallback(float* out, int frames, int channels)
 {
-    float* out = reinterpret_cast<float*>(stream);
-    const int channels = state.deviceChannels;
-    const int frames = length / static_cast<int>(sizeof(float)) / channels;
     std::fill(out, out + frames * channels, 0.0f);
     if (state.held.load())
         return;
-    const uint64_t now = SDL_GetPerformanceCounter();
+    const uint64_t now = AudioClockTicks();
     for (const std::unique_ptr<Sample>& sample : state.samples)
     {
         if (!sample->playing.load() || sample->paused.load())
@@ -99,9 +94,8 @@ void MixCallback(void*, Uint8* stream, int length)
         sample->sequence.fetch_add(1);
         int64_t start = sample->position.load();
         if (sample->moved.exchange(false))
-            start +=
-                static_cast<int64_t>(static_cast<double>(now - sample->callbackCounter.load()) /
-                                     static_cast<double>(SDL_GetPerformanceFrequency()) * decodedWavRate);
+            start += static_cast<int64_t>(static_cast<double>(now - sample->callbackCounter.load()) /
+                                          static_cast<double>(AudioClockTicksPerSecond()) * decodedWavRate);
         const int64_t size = static_cast<int64_t>(sample->samples.size());
         for (int f = 0; f < frames && start + f < size; ++f)
             for (int c = 0; c < channels; ++c)
@@ -160,8 +154,8 @@ double AudibleFrame(const Sample& sample)
     const int64_t start = position - frames;
     if (counter == 0)
         return static_cast<double>(std::max<int64_t>(start, 0));
-    const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - counter) /
-                           static_cast<double>(SDL_GetPerformanceFrequency());
+    const double elapsed =
+        static_cast<double>(AudioClockTicks() - counter) / static_cast<double>(AudioClockTicksPerSecond());
     if (moved)
         return static_cast<double>(position) + elapsed * decodedWavRate;
     return static_cast<double>(start) + std::min(elapsed * decodedWavRate, static_cast<double>(frames));
@@ -177,7 +171,7 @@ void MoveChannel(Sample& sample, double frame, bool paused)
     DeviceLock lock;
     sample.position.store(at);
     sample.callbackFrames.store(0);
-    sample.callbackCounter.store(SDL_GetPerformanceCounter());
+    sample.callbackCounter.store(AudioClockTicks());
     sample.moved.store(true);
     sample.paused.store(paused);
 }
@@ -213,15 +207,6 @@ std::string PathFromWide(const wchar_t* name)
         }
     }
     return out;
-}
-
-// Closing the audio subsystem alone leaves SDL's own start-up state behind (its session-bus connection
-// among it); only a full quit releases that, and nothing else here uses SDL.
-void StopSdlAudio()
-{
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
-        SDL_Quit();
 }
 
 } // namespace
@@ -268,33 +253,10 @@ bool AudioInit(int device, uint32_t frequency, uint32_t)
         state.initialised = true;
         return true;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-    {
-        StopSdlAudio();
+    if (!AudioDeviceOpen(static_cast<int>(frequency), MixCallback, state.deviceChannels))
         return false;
-    }
-    SDL_AudioSpec want = {};
-    want.freq = static_cast<int>(frequency);
-    want.format = AUDIO_F32SYS;
-    want.channels = 2;
-    // The chunk is also what a sound server buffers ahead: 1024 frames (23 ms) ran dry whenever a busy
-    // machine woke this thread late, and each time the music fell behind the wall clock for good (0.5 to
-    // 0.9 % under four busy loops); 2048 (46 ms) still did now and then, 4096 (93 ms) kept it within a few
-    // milliseconds over the same runs.
-    want.samples = 4096;
-    want.callback = MixCallback;
-    SDL_AudioSpec have = {};
-    // No changes allowed: SDL converts our 44.1 kHz stereo floats to whatever the hardware wants.
-    state.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (state.device == 0)
-    {
-        StopSdlAudio();
-        return false;
-    }
-    state.deviceChannels = have.channels;
-    state.subsystemStarted = true;
+    state.deviceOpen = true;
     state.initialised = true;
-    SDL_PauseAudioDevice(state.device, 0);
     return true;
 }
 
@@ -303,7 +265,7 @@ uint32_t AudioSampleLoad(const wchar_t* path, uint32_t maxPlaybacks, uint32_t)
     if (!state.initialised || path == nullptr || maxPlaybacks < 1)
         return 0;
     auto sample = std::make_unique<Sample>();
-    if (!DecodeWavMono(PathFromWide(path).c_str(), sample->samples))
+    if (!DecodeSoundFile(PathFromWide(path).c_str(), sample->samples))
         return 0;
     DeviceLock lock;
     state.samples.push_back(std::move(sample));
@@ -385,7 +347,7 @@ double AudioChannelDevicePosition(uint32_t channel)
 {
     const Sample* sample = FindSample(channel, channelHandleBase);
     const bool device = state.offline ? state.offlineDevice == AudioState::OfflineDevice::working
-                                      : state.device != 0 && !AudioDeviceLost();
+                                      : state.deviceOpen && !AudioDeviceLost();
     // Paused, or held on the offline clock while the device plays silence, nothing of it is heard.
     if (sample == nullptr || !device || !sample->playing.load() || sample->paused.load() || state.held.load())
         return -1.0;
@@ -397,8 +359,7 @@ bool AudioDeviceLost()
 {
     if (state.offline)
         return state.offlineDevice == AudioState::OfflineDevice::lost;
-    // A device that stopped working is disabled: it reads as stopped, where a paused one reads as paused.
-    return state.device != 0 && SDL_GetAudioDeviceStatus(state.device) == SDL_AUDIO_STOPPED;
+    return state.deviceOpen && AudioDeviceStopped();
 }
 
 bool AudioStop()
@@ -412,8 +373,8 @@ bool AudioStop()
         sample->started.store(false);
         sample->paused.store(false);
     }
-    if (state.device != 0)
-        SDL_PauseAudioDevice(state.device, 1);
+    if (state.deviceOpen)
+        AudioDevicePause(true);
     return true;
 }
 
@@ -421,12 +382,9 @@ bool AudioFree()
 {
     if (!state.initialised)
         return false;
-    if (state.device != 0)
-        SDL_CloseAudioDevice(state.device);
-    state.device = 0;
-    if (state.subsystemStarted)
-        StopSdlAudio();
-    state.subsystemStarted = false;
+    if (state.deviceOpen)
+        AudioDeviceClose();
+    state.deviceOpen = false;
     state.samples.clear();
     state.offlineDevice = AudioState::OfflineDevice::none;
     state.held.store(false);

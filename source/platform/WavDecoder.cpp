@@ -1,5 +1,7 @@
 #include "platform/WavDecoder.h"
 
+#include "platform/MonoMix.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -69,18 +71,7 @@ bool DecodeFrom(SDL_RWops* source, std::vector<float>& samples)
 
     const float* converted = reinterpret_cast<const float*>(cvt.buf);
     const size_t frames = static_cast<size_t>(cvt.len_cvt) / sizeof(float) / channels;
-    samples.resize(frames);
-    for (size_t i = 0; i < frames; ++i)
-    {
-        float sum = 0.0f;
-        for (int c = 0; c < channels; ++c)
-            sum += converted[i * channels + c];
-        // Float files may hold any value, NaN included, and the resampler overshoots on full-scale
-        // edges; the spectrum and the mixer count on -1..1, so anything else is clipped and a value
-        // that is not a number is silence.
-        const float mixed = sum / channels;
-        samples[i] = std::isfinite(mixed) ? std::clamp(mixed, -1.0f, 1.0f) : 0.0f;
-    }
+    MixDownToMono(converted, frames, channels, samples);
     SDL_free(cvt.buf);
     return !samples.empty();
 }
