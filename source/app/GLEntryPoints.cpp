@@ -35,4 +35,30 @@ bool IsExtensionSupported(const char* name)
     return false;
 }
 
+namespace
+{
+
+DebugOutputCallback debugOutput = nullptr;
+
+void GLAPIENTRY DebugOutputTrampoline(GLenum source, GLenum type, GLuint id, GLenum severity, GLsizei length,
+                                      const GLchar* message, const void* userParam)
+{
+    debugOutput(source, type, id, severity, length, message, userParam);
+}
+
+} // namespace
+
+bool InstallDebugOutput(DebugOutputCallback callback, const void* userParam)
+{
+    debugOutput = callback;
+    if (glMajorVersion > 4 || (glMajorVersion == 4 && glMinorVersion >= 3))
+        glDebugMessageCallback(DebugOutputTrampoline, userParam);
+    else if (IsExtensionSupported("GL_ARB_debug_output"))
+        glDebugMessageCallbackARB(DebugOutputTrampoline, userParam);
+    else
+        return false;
+    glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+    return true;
+}
+
 } // namespace QuillonGL

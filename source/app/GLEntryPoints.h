@@ -14,4 +14,11 @@ int LoadGLEntryPoints();
 // Exact, case-sensitive search of the context's extension list.
 bool IsExtensionSupported(const char* name);
 
+using DebugOutputCallback = void (*)(unsigned int source, unsigned int type, unsigned int id,
+                                     unsigned int severity, int length, const char* message,
+                                     const void* userParam);
+// Hands the context's debug messages to `callback`, synchronously, as they are made: through the GL 4.3
+// call, or the older extension's. False, changing nothing, where the context has neither (WebGL has none).
+bool InstallDebugOutput(DebugOutputCallback callback, const void* userParam);
+
 } // namespace QuillonGL

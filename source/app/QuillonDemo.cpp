@@ -3,6 +3,8 @@
 #include "app/GLEntryPoints.h"
 #include "app/Launcher.h"
 #include "platform/DebugChannel.h"
+#include "platform/MainLoop.h"
+#include "platform/WindowSize.h"
 
 #include "platform/GL.h"
 #include <GLFW/glfw3.h>
@@ -76,12 +78,6 @@ void DebugMessageCallback(unsigned int source, unsigned int type, unsigned int i
 {
     QuillonDemo* app = static_cast<QuillonDemo*>(const_cast<void*>(userParam));
     app->OnDebugMessage(source, type, id, severity, length, message);
-}
-
-static void GLAPIENTRY DebugMessageTrampoline(GLenum source, GLenum type, GLuint id, GLenum severity,
-                                              GLsizei length, const GLchar* message, const void* userParam)
-{
-    DebugMessageCallback(source, type, id, severity, length, message, userParam);
 }
 
 namespace
@@ -189,40 +185,38 @@ void QuillonDemo::Run(QuillonDemo* app)
     LoadGLEntryPoints();
 
     if (settings.flags & WindowSettings::debug)
-    {
-        bool installed = false;
-        if (glMajorVersion > 4 || (glMajorVersion == 4 && glMinorVersion >= 3))
-        {
-            glDebugMessageCallback(DebugMessageTrampoline, this);
-            installed = true;
-        }
-        else if (IsExtensionSupported("GL_ARB_debug_output"))
-        {
-            glDebugMessageCallbackARB(DebugMessageTrampoline, this);
-            installed = true;
-        }
-        if (installed)
-            glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
-    }
+        InstallDebugOutput(DebugMessageCallback, this);
 
     Startup();
     glfwSwapBuffers(window);
-    Load();
+    FollowWindowSize(window);
 
-    do
-    {
-        const double t = FrameTime();
-        Update(t);
-        Render(t);
-        glfwSwapBuffers(window);
-        glfwPollEvents();
-    } while (glfwGetKey(window, GLFW_KEY_ESCAPE) == GLFW_RELEASE && !glfwWindowShouldClose(window) &&
-             !quitRequested);
-
-    Shutdown();
-    glfwDestroyWindow(window);
-    window = nullptr;
-    glfwTerminate();
+    // Loading is the loop's first step: a browser shows the loading picture only once the page has had
+    // control back, and on the desktop the order of calls is the same either way.
+    RunMainLoop(
+        [this, loaded = false]() mutable
+        {
+            if (!loaded)
+            {
+                Load();
+                loaded = true;
+                return true;
+            }
+            const double t = FrameTime();
+            Update(t);
+            Render(t);
+            glfwSwapBuffers(window);
+            glfwPollEvents();
+            return glfwGetKey(window, GLFW_KEY_ESCAPE) == GLFW_RELEASE && !glfwWindowShouldClose(window) &&
+                   !quitRequested;
+        },
+        [this]
+        {
+            Shutdown();
+            glfwDestroyWindow(window);
+            window = nullptr;
+            glfwTerminate();
+        });
 }
 
 } // namespace QuillonGL

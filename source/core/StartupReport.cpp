@@ -1,6 +1,6 @@
 #include "core/StartupReport.h"
 
-#include "core/GLMemory.h"
+#include "platform/GLMemory.h"
 
 #include <cstdio>
 #include <vector>

@@ -4,7 +4,7 @@
 // epoxy loader; the browser build gets OpenGL ES 3.0 (WebGL 2) and the few desktop names it lacks from
 // its own back-end header.
 #if defined(__EMSCRIPTEN__)
-#include "platform/WebGL.h"
+#include "platform/web/WebGL.h"
 #else
 #include <epoxy/gl.h>
 #endif

@@ -1,4 +1,4 @@
-#include "core/GLMemory.h"
+#include "platform/GLMemory.h"
 
 #include "platform/GL.h"
 
