@@ -103,8 +103,7 @@ std::string OfferedGLVersion()
 // After the terse failure line, one line a viewer can act on: what the show needs, and what there is.
 void ReportWhatIsNeeded(const std::string& offered)
 {
-    const char* reason = nullptr;
-    glfwGetError(&reason);
+    const char* reason = WindowSystemError();
     std::string line = "The show needs a display and an OpenGL 4.3 core context";
     if (!offered.empty())
         line += "; the driver offers OpenGL " + offered;

@@ -4,6 +4,8 @@
 #include "platform/ShaderDialect.h"
 #include "platform/WindowSize.h"
 
+#include <GLFW/glfw3.h>
+
 namespace QuillonGL
 {
 
@@ -13,6 +15,13 @@ std::string ShaderSourceForPlatform(const std::string& source)
 }
 
 void FollowWindowSize(GLFWwindow*) {}
+
+const char* WindowSystemError()
+{
+    const char* reason = nullptr;
+    glfwGetError(&reason);
+    return reason;
+}
 
 void RunMainLoop(std::function<bool()> frame, std::function<void()> finish)
 {

@@ -10,4 +10,8 @@ namespace QuillonGL
 // size callback hears of each change as a desktop window's would.
 void FollowWindowSize(GLFWwindow* window);
 
+// The window system's own words for why the last window or context could not be had, or null: GLFW's last
+// error on the desktop; the browser's GLFW keeps none (its page says what is missing).
+const char* WindowSystemError();
+
 } // namespace QuillonGL

@@ -1,6 +1,7 @@
 #include "CapturedFrame.h"
 
-#include <epoxy/gl.h>
+#include "platform/GL.h"
+
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -21,8 +22,12 @@ void CapturedFrame::ReadBackBuffer(int newWidth, int newHeight)
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    // Four channels: the one layout every GL reads back, WebGL 2 included; the alpha is dropped.
+    std::vector<unsigned char> rgba(size_t(width) * size_t(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    for (size_t texel = 0; texel < size_t(width) * size_t(height); ++texel)
+        std::copy_n(rgba.begin() + texel * 4, 3, rgb.begin() + texel * 3);
     FlipRows();
 }
 

@@ -7,7 +7,7 @@
 #include "platform/AudioOutput.h"
 
 #include <GLFW/glfw3.h>
-#include <epoxy/gl.h>
+#include "platform/GL.h"
 
 #include <cstdio>
 

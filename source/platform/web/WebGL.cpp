@@ -1,0 +1,153 @@
+// The desktop GL calls WebGL 2 lacks, each done the WebGL 2 way (see WebGL.h).
+#include "platform/web/WebGL.h"
+
+#include <vector>
+
+// Below, the names are the browser's own calls again.
+#undef glTexImage2D
+#undef glRenderbufferStorage
+#undef glEnable
+#undef glDisable
+#undef glMapBuffer
+#undef glUnmapBuffer
+#undef glCopyImageSubData
+
+namespace QuillonGL::WebGL
+{
+
+bool norm16Targets = false;
+
+// GL_RGBA16_EXT, from the browser's 16-bit normalised texture extension.
+constexpr GLenum rgba16Normalised = 0x805B;
+
+void TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
+                GLenum format, GLenum type, const void* pixels)
+{
+    // Only empty targets change format: a picture's texels are handed over as they are.
+    if (pixels == nullptr)
+    {
+        if (internalFormat == GL_RGB16)
+        {
+            // Unsigned normalised, so clamped to 0..1 as on the desktop.
+            if (norm16Targets)
+                glTexImage2D(target, level, rgba16Normalised, width, height, border, GL_RGBA,
+                             GL_UNSIGNED_SHORT, nullptr);
+            else
+                glTexImage2D(target, level, GL_RGBA8, width, height, border, GL_RGBA, GL_UNSIGNED_BYTE,
+                             nullptr);
+            return;
+        }
+        if (internalFormat == GL_RGB16F)
+        {
+            glTexImage2D(target, level, GL_RGBA16F, width, height, border, GL_RGBA, GL_HALF_FLOAT, nullptr);
+            return;
+        }
+        // An unsized RGB target made from floats is 8 bits a channel on the desktop too.
+        if (internalFormat == GL_RGB && type == GL_FLOAT)
+        {
+            glTexImage2D(target, level, GL_RGB8, width, height, border, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+            return;
+        }
+    }
+    // One-channel pictures need a sized format in WebGL 2.
+    if (internalFormat == GL_RED && type == GL_UNSIGNED_BYTE)
+        internalFormat = GL_R8;
+    else if (internalFormat == GL_RG && type == GL_UNSIGNED_BYTE)
+        internalFormat = GL_RG8;
+    glTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
+}
+
+void RenderbufferStorage(GLenum target, GLenum internalFormat, GLsizei width, GLsizei height)
+{
+    // The desktop's unsized depth is 24 bits on the drivers the show is checked on.
+    if (internalFormat == GL_DEPTH_COMPONENT)
+        internalFormat = GL_DEPTH_COMPONENT24;
+    glRenderbufferStorage(target, internalFormat, width, height);
+}
+
+namespace
+{
+
+bool AlwaysOnOrAbsent(GLenum capability)
+{
+    return capability == GL_PROGRAM_POINT_SIZE || capability == GL_MULTISAMPLE ||
+           capability == GL_DEBUG_OUTPUT_SYNCHRONOUS || capability == GL_TEXTURE_CUBE_MAP_SEAMLESS;
+}
+
+} // namespace
+
+void Enable(GLenum capability)
+{
+    if (!AlwaysOnOrAbsent(capability))
+        glEnable(capability);
+}
+
+void Disable(GLenum capability)
+{
+    if (!AlwaysOnOrAbsent(capability))
+        glDisable(capability);
+}
+
+namespace
+{
+
+// WebGL 2 cannot map a buffer at all: the mapping is a copy in the program's memory, sent whole on unmapping.
+struct Mapping
+{
+    GLenum target = 0;
+    std::vector<unsigned char> bytes;
+} mapping;
+
+} // namespace
+
+void* MapBuffer(GLenum target, GLenum)
+{
+    GLint size = 0;
+    glGetBufferParameteriv(target, GL_BUFFER_SIZE, &size);
+    if (mapping.target != 0 || size <= 0)
+        return nullptr;
+    mapping.target = target;
+    mapping.bytes.resize(static_cast<size_t>(size));
+    return mapping.bytes.data();
+}
+
+GLboolean UnmapBuffer(GLenum target)
+{
+    if (mapping.target != target)
+        return GL_FALSE;
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(mapping.bytes.size()), mapping.bytes.data());
+    mapping.target = 0;
+    return GL_TRUE;
+}
+
+void CopyImageSubData(GLuint source, GLenum sourceTarget, GLint sourceLevel, GLint sourceX, GLint sourceY,
+                      GLint sourceZ, GLuint destination, GLenum destinationTarget, GLint destinationLevel,
+                      GLint destinationX, GLint destinationY, GLint destinationZ, GLsizei width,
+                      GLsizei height, GLsizei depth)
+{
+    // A cube map's "z" is its face.
+    auto image = [](GLenum target, GLint z)
+    { return target == GL_TEXTURE_CUBE_MAP ? GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + z) : target; };
+    GLint readFramebuffer = 0;
+    GLint boundTexture = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+    const GLenum binding =
+        destinationTarget == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_BINDING_CUBE_MAP : GL_TEXTURE_BINDING_2D;
+    glGetIntegerv(binding, &boundTexture);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glBindTexture(destinationTarget, destination);
+    for (GLsizei layer = 0; layer < depth; ++layer)
+    {
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                               image(sourceTarget, sourceZ + layer), source, sourceLevel);
+        glCopyTexSubImage2D(image(destinationTarget, destinationZ + layer), destinationLevel, destinationX,
+                            destinationY, sourceX, sourceY, width, height);
+    }
+    glBindTexture(destinationTarget, static_cast<GLuint>(boundTexture));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+    glDeleteFramebuffers(1, &framebuffer);
+}
+
+} // namespace QuillonGL::WebGL

@@ -1,0 +1,79 @@
+# The show in a web browser: the engine compiled to WebAssembly with emscripten, drawing with WebGL 2 and
+# playing through Web Audio, its data/ packed beside it. What differs from the desktop is chosen here, file by
+# file: the desktop's back-ends (SDL audio and WAV decoding, FFTW, Assimp, epoxy, the GTK launcher) are left
+# out and the browser's (source/*/web/) put in. The assets come from the desktop build's generator, which
+# scripts/build-web runs first.
+
+set(EMBERFALL_DATA_DIR ${CMAKE_SOURCE_DIR}/data)
+
+file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/source/*.cpp)
+list(REMOVE_ITEM ENGINE_SOURCES
+    ${CMAKE_SOURCE_DIR}/source/demo/main.cpp
+    ${CMAKE_SOURCE_DIR}/source/app/GLEntryPoints.cpp
+    ${CMAKE_SOURCE_DIR}/source/app/Launcher.cpp
+    ${CMAKE_SOURCE_DIR}/source/platform/DesktopPlatform.cpp
+    ${CMAKE_SOURCE_DIR}/source/platform/FftwRealFFT.cpp
+    ${CMAKE_SOURCE_DIR}/source/platform/SdlAudioDevice.cpp
+    ${CMAKE_SOURCE_DIR}/source/platform/WavDecoder.cpp
+    ${CMAKE_SOURCE_DIR}/source/platform/AssimpModelImport.cpp
+    ${CMAKE_SOURCE_DIR}/source/platform/GLMemory.cpp
+    ${CMAKE_SOURCE_DIR}/source/platform/RandomState.cpp)
+
+# Header-only libraries from Debian's packages, seen through a folder of their own so the compiler never
+# meets the host's C library headers in /usr/include.
+set(WEB_INCLUDE_DIR ${CMAKE_BINARY_DIR}/host-headers)
+file(MAKE_DIRECTORY ${WEB_INCLUDE_DIR})
+foreach(header glm stb kissfft assimp tiny_obj_loader.h)
+    if(NOT EXISTS /usr/include/${header})
+        message(FATAL_ERROR "/usr/include/${header} is missing: scripts/build-web installs it")
+    endif()
+    file(CREATE_LINK /usr/include/${header} ${WEB_INCLUDE_DIR}/${header} SYMBOLIC)
+endforeach()
+
+add_library(engine STATIC ${ENGINE_SOURCES})
+target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR}/source)
+target_include_directories(engine SYSTEM PUBLIC ${WEB_INCLUDE_DIR} ${WEB_INCLUDE_DIR}/stb)
+target_compile_definitions(engine PUBLIC GLM_FORCE_CXX17 GLFW_INCLUDE_NONE)
+target_compile_options(engine PUBLIC -Wall -Wextra)
+
+# The capture tool's renderer makes the page's stills exactly as it makes the desktop's.
+add_library(capture STATIC ${CMAKE_SOURCE_DIR}/tools/capture/ShowRenderer.cpp
+    ${CMAKE_SOURCE_DIR}/tools/capture/CapturedFrame.cpp ${CMAKE_SOURCE_DIR}/tools/capture/CaptureOptions.cpp
+    ${CMAKE_SOURCE_DIR}/tools/web/StbImplementations.c)
+target_include_directories(capture PUBLIC ${CMAKE_SOURCE_DIR}/tools/capture)
+target_link_libraries(capture PUBLIC engine)
+
+add_executable(emberfall ${CMAKE_SOURCE_DIR}/tools/web/WebMain.cpp)
+target_link_libraries(emberfall PRIVATE capture)
+set_target_properties(emberfall PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
+
+# The packed data: every generated file and shader the show reads, but the music as FLAC (decoded by the
+# browser, bit for bit the WAV's samples) in place of the WAV, and nothing the desktop alone uses.
+set(WEB_DATA_DIR ${CMAKE_BINARY_DIR}/data-web)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/data-web.stamp
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${WEB_DATA_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${EMBERFALL_DATA_DIR} ${WEB_DATA_DIR}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${WEB_DATA_DIR}/music.wav ${WEB_DATA_DIR}/launcherBanner.bmp
+    COMMAND flac --silent --best --force -o ${WEB_DATA_DIR}/music.flac ${EMBERFALL_DATA_DIR}/music.wav
+    COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/data-web.stamp
+    DEPENDS ${EMBERFALL_DATA_DIR}/music.wav
+    COMMENT "Packing data/ for the browser, the music as FLAC"
+    VERBATIM)
+add_custom_target(web-data DEPENDS ${CMAKE_BINARY_DIR}/data-web.stamp)
+add_dependencies(emberfall web-data)
+
+target_link_options(emberfall PRIVATE
+    -sUSE_GLFW=3 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=268435456 -sMAXIMUM_MEMORY=4GB
+    -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
+    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_EmberfallMix']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','HEAPF32']"
+    --preload-file ${WEB_DATA_DIR}@/data)
+
+# The page, its script and the loading picture the page shows before the show starts.
+foreach(file index.html emberfall-page.js)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/${file} ${CMAKE_BINARY_DIR}/site/${file} COPYONLY)
+endforeach()
+add_custom_command(TARGET emberfall POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy ${EMBERFALL_DATA_DIR}/loading.jpg ${CMAKE_BINARY_DIR}/site/loading.jpg
+    VERBATIM)
