@@ -235,6 +235,10 @@ private:
         for (unsigned int i = 0; i < vertices.size(); ++i)
             grid[cellOf(vertices[i].position)].push_back(i);
 
+        // Corners go to the first group that takes them, in corner order, as on the desktop. The corner a
+        // group starts from is taken only if it passes its own test (a normal that is not of unit length
+        // fails it), and then counts twice; if not taken, a later group may take it in with its averaged
+        // tangent.
         std::vector<char> done(vertices.size(), 0);
         std::vector<unsigned int> group;
         for (unsigned int a = 0; a < vertices.size(); ++a)
@@ -263,6 +267,7 @@ private:
                             if (glm::dot(bitangents[b], bitangents[a]) < sameDirection)
                                 continue;
                             group.push_back(b);
+                            done[b] = 1;
                         }
                     }
             glm::vec3 tangent(0.0f), bitangent(0.0f);
@@ -277,7 +282,6 @@ private:
             {
                 vertices[member].tangent = tangent;
                 bitangents[member] = bitangent;
-                done[member] = 1;
             }
         }
     }
