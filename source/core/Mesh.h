@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/MeshTexture.h"
-#include "core/Vertex.h"
+#include "platform/Vertex.h"
 
 #include <vector>
 

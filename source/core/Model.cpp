@@ -3,10 +3,7 @@
 #include "core/StartupReport.h"
 #include "core/TextureLoaders.h"
 
-#include <assimp/Importer.hpp>
-#include <assimp/material.h>
-#include <assimp/postprocess.h>
-#include <assimp/scene.h>
+#include "platform/ModelImport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,82 +53,36 @@ BoundingSphere EnclosingSphere(const std::vector<Mesh>& meshes)
 
 std::map<std::string, std::shared_ptr<const ParsedModel>>* parseCache = nullptr;
 
-Model::ParsedMesh ParseMesh(const aiMesh* mesh, const aiScene* scene)
-{
-    Model::ParsedMesh parsed;
-    parsed.vertices.reserve(mesh->mNumVertices);
-    for (unsigned int i = 0; i < mesh->mNumVertices; ++i)
-    {
-        Vertex vertex{};
-        vertex.position = glm::vec3(mesh->mVertices[i].x, mesh->mVertices[i].y, mesh->mVertices[i].z);
-        if (mesh->mNormals != nullptr)
-            vertex.normal = glm::vec3(mesh->mNormals[i].x, mesh->mNormals[i].y, mesh->mNormals[i].z);
-        if (mesh->mTextureCoords[0] != nullptr)
-            vertex.texCoords = glm::vec2(mesh->mTextureCoords[0][i].x, mesh->mTextureCoords[0][i].y);
-        if (mesh->mTangents != nullptr)
-            vertex.tangent = glm::vec3(mesh->mTangents[i].x, mesh->mTangents[i].y, mesh->mTangents[i].z);
-        parsed.vertices.push_back(vertex);
-    }
-
-    parsed.indices.reserve(size_t(mesh->mNumFaces) * 3);
-    for (unsigned int f = 0; f < mesh->mNumFaces; ++f)
-    {
-        const aiFace& face = mesh->mFaces[f];
-        parsed.indices.insert(parsed.indices.end(), face.mIndices, face.mIndices + face.mNumIndices);
-    }
-
-    if (mesh->mMaterialIndex < scene->mNumMaterials)
-    {
-        const aiMaterial* material = scene->mMaterials[mesh->mMaterialIndex];
-        for (const auto& [type, typeName] : {std::pair{aiTextureType_DIFFUSE, "texture_diffuse"},
-                                             std::pair{aiTextureType_SPECULAR, "texture_specular"},
-                                             std::pair{aiTextureType_HEIGHT, "texture_normal"}})
-        {
-            const unsigned int count = aiGetMaterialTextureCount(material, type);
-            for (unsigned int i = 0; i < count; ++i)
-            {
-                aiString path;
-                aiGetMaterialTexture(material, type, i, &path);
-                parsed.textures.emplace_back(typeName, path);
-            }
-        }
-    }
-    return parsed;
-}
-
-// Node transformations are not applied: the show's models are authored in their meshes' own coordinates.
-void ParseNode(const aiNode* node, const aiScene* scene, ParsedModel& meshes)
-{
-    for (unsigned int i = 0; i < node->mNumMeshes; ++i)
-        meshes.push_back(ParseMesh(scene->mMeshes[node->mMeshes[i]], scene));
-    for (unsigned int i = 0; i < node->mNumChildren; ++i)
-        ParseNode(node->mChildren[i], scene, meshes);
-}
-
 // Null, after printing the importer's reason, when the file cannot be read.
 std::shared_ptr<const ParsedModel> Parse(const std::string& path)
 {
     if (parseCache != nullptr)
         if (auto found = parseCache->find(path); found != parseCache->end())
             return found->second;
-    Assimp::Importer importer;
-    // Only these three steps: vertex joining or normal generation would change the meshes the scenes expect.
-    const aiScene* scene =
-        importer.ReadFile(path, aiProcess_CalcTangentSpace | aiProcess_Triangulate | aiProcess_FlipUVs);
-    if (scene == nullptr || scene->mFlags == AI_SCENE_FLAGS_INCOMPLETE || scene->mRootNode == nullptr)
+    std::vector<ImportedMesh> imported;
+    std::string error;
+    if (!ImportModelFile(path, imported, error))
     {
-        std::cout << "ERROR::ASSIMP:: " << importer.GetErrorString() << std::endl;
+        std::cout << "ERROR::ASSIMP:: " << error << std::endl;
         return nullptr;
     }
     // The text importer skips lines it cannot read, so a file of garbage imports as an empty scene:
     // said here, or the model would vanish from its scene without a word.
-    if (scene->mNumMeshes == 0)
+    if (imported.empty())
     {
         std::cout << "ERROR::ASSIMP:: " << path << " holds no meshes" << std::endl;
         return nullptr;
     }
     auto parsed = std::make_shared<ParsedModel>();
-    ParseNode(scene->mRootNode, scene, *parsed);
+    parsed->reserve(imported.size());
+    for (ImportedMesh& mesh : imported)
+    {
+        Model::ParsedMesh& kept = parsed->emplace_back();
+        kept.vertices = std::move(mesh.vertices);
+        kept.indices = std::move(mesh.indices);
+        for (const ImportedTexture& texture : mesh.textures)
+            kept.textures.emplace_back(texture.type, aiString(texture.path));
+    }
     if (parseCache != nullptr)
         parseCache->emplace(path, parsed);
     return parsed;

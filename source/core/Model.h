@@ -9,11 +9,6 @@
 #include <utility>
 #include <vector>
 
-struct aiMesh;
-struct aiMaterial;
-struct aiNode;
-struct aiScene;
-
 namespace QuillonGL
 {
 
