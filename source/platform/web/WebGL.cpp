@@ -42,6 +42,13 @@ void TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width,
             glTexImage2D(target, level, GL_RGBA16F, width, height, border, GL_RGBA, GL_HALF_FLOAT, nullptr);
             return;
         }
+        // Float targets are made from floats: the desktop's drivers accept any type with no texels given.
+        if (internalFormat == GL_R16F || internalFormat == GL_RG16F || internalFormat == GL_RGBA16F ||
+            internalFormat == GL_R32F || internalFormat == GL_RG32F || internalFormat == GL_RGBA32F)
+        {
+            glTexImage2D(target, level, internalFormat, width, height, border, format, GL_FLOAT, nullptr);
+            return;
+        }
         // An unsized RGB target made from floats is 8 bits a channel on the desktop too.
         if (internalFormat == GL_RGB && type == GL_FLOAT)
         {
