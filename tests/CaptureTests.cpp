@@ -1,13 +1,15 @@
-#include "demo/CaptureClock.h"
 #include "CaptureOptions.h"
 #include "CapturedFrame.h"
+#include "MusicReport.h"
 #include "ProgressBar.h"
 #include "ShowRenderer.h"
 #include "VideoEncoder.h"
+#include "demo/CaptureClock.h"
 #include "demo/DemoOne.h"
 #include "music/BeatClock.h"
 #include "music/MusicStream.h"
 #include "platform/AudioOutput.h"
+#include "platform/WavDecoder.h"
 #include "support/ChildProcess.h"
 #include "support/FileFixtures.h"
 #include "support/GLFixture.h"
@@ -197,6 +199,7 @@ TEST(CaptureOptionsTest, RejectsBadArgumentsWithTheReason)
         {{"--from", "5", "--to", "4", "--out", "d"}, "holds no frame"},
         {{"--from", "5", "--to", "5.01", "--fps", "10", "--out", "d"}, "holds no frame at 10 fps"},
         {{"--video", "a.mp4", "--size", "321x180"}, "even width and height"},
+        {{"--out", "d", "--music-report", "m.json"}, "--music-report goes with --still"},
         {{"--fps", "10", "--fps", "20", "--out", "d"}, "'--fps' given twice"},
     };
     for (const auto& c : cases)
@@ -334,6 +337,19 @@ TEST(ShowRendererTest, TheShowHearsEachFrameAtItsMusicTime)
                 << "frame " << frame;
             level.push_back(show.demo->music->spectrum[23]);
         }
+        // What a still reports of its music: the decoded piece's length and the spectrum the frame read.
+        fs::current_path(dir);
+        const MusicReport report = MusicReport::Of(show);
+        fs::current_path(previous);
+        std::vector<float> decoded;
+        ASSERT_TRUE(DecodeWavMono((dir + "/data/music.wav").c_str(), decoded));
+        EXPECT_EQ(report.samples, decoded.size());
+        ASSERT_EQ(report.spectrum.size(), 512u);
+        EXPECT_EQ(report.spectrum[23], show.demo->music->spectrum[23]);
+        EXPECT_NE(
+            report.Json().find("{\"musicSamples\": " + std::to_string(decoded.size()) + ", \"spectrum\": ["),
+            std::string::npos)
+            << report.Json().substr(0, 80);
     }
     // The tone's amplitude is 0.49 of full scale, so all tone reads about 0.47 in its bin.
     EXPECT_LT(level[0], 0.01f) << "0.15 s is silence, though the warm-up ran 0.9 s of the music";

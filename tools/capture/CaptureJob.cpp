@@ -1,5 +1,7 @@
 #include "CaptureJob.h"
 
+#include "MusicReport.h"
+
 #include "CapturedFrame.h"
 #include "ProgressBar.h"
 #include "ShowRenderer.h"
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <system_error>
 #include <vector>
@@ -174,6 +177,16 @@ int CaptureJob::Run()
     {
         progress.Finish();
         return Fail(error);
+    }
+    if (!options.musicReport.empty())
+    {
+        std::ofstream report(options.musicReport);
+        report << MusicReport::Of(show).Json() << "\n";
+        if (!report.flush())
+        {
+            progress.Finish();
+            return Fail("cannot write " + options.musicReport);
+        }
     }
     progress.Finish();
     if (!options.video.empty() && !encoder.Close(error))

@@ -19,7 +19,7 @@ constexpr double maxFps = 1000.0;
 
 const char* CaptureOptions::Usage()
 {
-    return "Usage: emberfall-capture --still T --out FILE.png [--size WxH] [--fps F]\n"
+    return "Usage: emberfall-capture --still T --out FILE.png [--size WxH] [--fps F] [--music-report FILE]\n"
            "       emberfall-capture [--from A] [--to B] [--size WxH] [--fps F] (--out DIR/ | --video "
            "FILE.mp4)...\n"
            "Renders the show offline; reads data/ from here, beside the program or one folder up.\n"
@@ -30,6 +30,9 @@ const char* CaptureOptions::Usage()
            "  --video FILE.mp4  encodes the range with the matching stretch of data/music.wav (ffmpeg)\n"
            "  --fps F           frames per second, up to 1000 (default 60); frame N shows time N/F\n"
            "  --size WxH        picture size, each side 1..8192 (default 1920x1080; even sides for a video)\n"
+           "  --music-report F  with --still: writes the music's decoded length and the spectrum the show "
+           "read "
+           "at T to F (JSON)\n"
            "  --help            this text\n";
 }
 
@@ -41,9 +44,10 @@ bool CaptureOptions::Parse(int argc, const char* const* argv, std::string& error
     for (int i = 1; i < argc; ++i)
     {
         std::string name, value;
-        if (!ReadOption(argc, argv, i, {"--help", "-h"},
-                        {"--still", "--from", "--to", "--fps", "--size", "--out", "--video"}, seen, name,
-                        value, error))
+        if (!ReadOption(
+                argc, argv, i, {"--help", "-h"},
+                {"--still", "--from", "--to", "--fps", "--size", "--out", "--video", "--music-report"}, seen,
+                name, value, error))
             return false;
         if (name == "--help" || name == "-h")
         {
@@ -58,14 +62,14 @@ bool CaptureOptions::Parse(int argc, const char* const* argv, std::string& error
                 return false;
             }
         }
-        else if (name == "--out" || name == "--video")
+        else if (name == "--out" || name == "--video" || name == "--music-report")
         {
             if (value.empty())
             {
                 error = "option '" + name + "' needs a non-empty path";
                 return false;
             }
-            (name == "--out" ? parsed.out : parsed.video) = value;
+            (name == "--out" ? parsed.out : name == "--video" ? parsed.video : parsed.musicReport) = value;
         }
         else
         {
@@ -124,6 +128,11 @@ bool CaptureOptions::Parse(int argc, const char* const* argv, std::string& error
     }
     else
     {
+        if (!parsed.musicReport.empty())
+        {
+            error = "--music-report goes with --still";
+            return false;
+        }
         if (parsed.out.empty() && parsed.video.empty())
         {
             error = argc <= 1 ? "nothing to do: give --still, --out or --video"

@@ -32,6 +32,8 @@ public:
     std::string out;
     // The video file; empty when no video is asked for.
     std::string video;
+    // With a still: where to write what the music read at its time (see MusicReport); empty for none.
+    std::string musicReport;
 };
 
 } // namespace QuillonGL

@@ -6,8 +6,8 @@
 #include "demo/DemoOne.h"
 #include "platform/AudioOutput.h"
 
-#include <GLFW/glfw3.h>
 #include "platform/GL.h"
+#include <GLFW/glfw3.h>
 
 #include <cstdio>
 

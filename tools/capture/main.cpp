@@ -22,6 +22,7 @@ int main(int argc, char** argv)
     // The output paths name places from where the tool was started, before it moves to the data folder.
     options.out = QuillonGL::AbsoluteFromHere(options.out);
     options.video = QuillonGL::AbsoluteFromHere(options.video);
+    options.musicReport = QuillonGL::AbsoluteFromHere(options.musicReport);
     if (!QuillonGL::EnterDataFolder("emberfall-capture"))
         return 1;
     return QuillonGL::CaptureJob(options).Run();

@@ -39,6 +39,7 @@ target_compile_options(engine PUBLIC -Wall -Wextra)
 # The capture tool's renderer makes the page's stills exactly as it makes the desktop's.
 add_library(capture STATIC ${CMAKE_SOURCE_DIR}/tools/capture/ShowRenderer.cpp
     ${CMAKE_SOURCE_DIR}/tools/capture/CapturedFrame.cpp ${CMAKE_SOURCE_DIR}/tools/capture/CaptureOptions.cpp
+    ${CMAKE_SOURCE_DIR}/tools/capture/MusicReport.cpp
     ${CMAKE_SOURCE_DIR}/tools/web/StbImplementations.c)
 target_include_directories(capture PUBLIC ${CMAKE_SOURCE_DIR}/tools/capture)
 target_link_libraries(capture PUBLIC engine)

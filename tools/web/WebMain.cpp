@@ -5,48 +5,35 @@
 // the page needs to check it.
 #include "CaptureOptions.h"
 #include "CapturedFrame.h"
+#include "MusicReport.h"
 #include "ShowRenderer.h"
-#include "demo/DemoOne.h"
 #include "demo/ShowMain.h"
-#include "music/MusicStream.h"
-#include "platform/AudioDevice.h"
-#include "platform/AudioOutput.h"
 #include "platform/DataFolder.h"
 #include "platform/GL.h"
 
 #include <emscripten.h>
 
-#include <cstdio>
 #include <string>
-#include <vector>
 
 namespace QuillonGL
 {
 namespace
 {
 
-// Tells the page the still is done: its file, or the reason there is none, and the checks' findings.
-void ReportStill(const std::string& path, const std::string& error, unsigned int glError, size_t musicSamples,
-                 const std::vector<float>& spectrum)
+// Tells the page the still is done: its file, or the reason there is none, the GL error the browser had
+// by then, and what the music read.
+void ReportStill(const std::string& path, const std::string& error, unsigned int glError,
+                 const MusicReport& music)
 {
-    std::string spectrumText;
-    for (float value : spectrum)
-    {
-        char number[32];
-        std::snprintf(number, sizeof(number), "%s%.9g", spectrumText.empty() ? "" : " ", value);
-        spectrumText += number;
-    }
     EM_ASM(
         {
-            Module.stillDone({
-                path : UTF8ToString($0),
-                error : UTF8ToString($1),
-                glError : $2,
-                musicSamples : $3,
-                spectrum : UTF8ToString($4)
-            });
+            const result = JSON.parse(UTF8ToString($3));
+            result.path = UTF8ToString($0);
+            result.error = UTF8ToString($1);
+            result.glError = $2;
+            Module.stillDone(result);
         },
-        path.c_str(), error.c_str(), glError, static_cast<double>(musicSamples), spectrumText.c_str());
+        path.c_str(), error.c_str(), glError, music.Json().c_str());
 }
 
 int RenderStill(int argc, char** argv)
@@ -55,18 +42,18 @@ int RenderStill(int argc, char** argv)
     std::string error;
     if (!options.Parse(argc, argv, error) || !options.still)
     {
-        ReportStill("", error.empty() ? "a still needs --still T" : error, 0, 0, {});
+        ReportStill("", error.empty() ? "a still needs --still T" : error, 0, {});
         return 2;
     }
     if (!EnterDataFolder("emberfall"))
     {
-        ReportStill("", "no data/ folder in the page's files", 0, 0, {});
+        ReportStill("", "no data/ folder in the page's files", 0, {});
         return 1;
     }
     ShowRenderer show(options.fps);
     if (!show.Open(options.width, options.height, error))
     {
-        ReportStill("", error, 0, 0, {});
+        ReportStill("", error, 0, {});
         return 1;
     }
     show.AdvanceTo(show.clock.FrameAt(options.stillTime));
@@ -75,18 +62,13 @@ int RenderStill(int argc, char** argv)
     // Anything the browser refused over loading, stepping and drawing.
     const unsigned int glError = glGetError();
 
-    std::vector<float> music;
-    DecodeSoundFile("data/music.wav", music);
-    std::vector<float> spectrum(512, 0.0f);
-    if (show.demo->music != nullptr)
-        AudioChannelGetData(show.demo->music->channel, spectrum.data(), AudioDataFFT1024);
-
+    const MusicReport music = MusicReport::Of(show);
     if (!picture.WritePng(options.out, error))
     {
-        ReportStill("", error, glError, music.size(), spectrum);
+        ReportStill("", error, glError, music);
         return 1;
     }
-    ReportStill(options.out, "", glError, music.size(), spectrum);
+    ReportStill(options.out, "", glError, music);
     return 0;
 }
 
