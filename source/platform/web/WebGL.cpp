@@ -10,6 +10,9 @@
 #undef glDisable
 #undef glMapBuffer
 #undef glUnmapBuffer
+#undef glGetUniformfv
+#undef glGetUniformiv
+#undef glGetUniformuiv
 #undef glCopyImageSubData
 
 namespace QuillonGL::WebGL
@@ -125,6 +128,38 @@ GLboolean UnmapBuffer(GLenum target)
     glBufferSubData(target, 0, static_cast<GLsizeiptr>(mapping.bytes.size()), mapping.bytes.data());
     mapping.target = 0;
     return GL_TRUE;
+}
+
+namespace
+{
+
+// Runs `read` with `program` in use, and puts back the program that was.
+template <typename Read> void WithProgram(GLuint program, Read read)
+{
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    if (static_cast<GLuint>(current) != program)
+        glUseProgram(program);
+    read();
+    if (static_cast<GLuint>(current) != program)
+        glUseProgram(static_cast<GLuint>(current));
+}
+
+} // namespace
+
+void GetUniformfv(GLuint program, GLint location, GLfloat* values)
+{
+    WithProgram(program, [&] { glGetUniformfv(program, location, values); });
+}
+
+void GetUniformiv(GLuint program, GLint location, GLint* values)
+{
+    WithProgram(program, [&] { glGetUniformiv(program, location, values); });
+}
+
+void GetUniformuiv(GLuint program, GLint location, GLuint* values)
+{
+    WithProgram(program, [&] { glGetUniformuiv(program, location, values); });
 }
 
 void CopyImageSubData(GLuint source, GLenum sourceTarget, GLint sourceLevel, GLint sourceX, GLint sourceY,

@@ -8,6 +8,8 @@
 // - glMapBuffer maps a write-only copy of the whole buffer, sent on unmapping, glCopyImageSubData copies
 // through a read
 //   framebuffer, glClearDepth takes a float, glPointSize does nothing (the shaders size their points);
+// - a uniform's value is read with its program in use, since the browser's GL finds a location through the
+//   program in use whatever program the call names;
 // - capabilities WebGL 2 has always on (seamless cube maps, programmable point size, multisampling of an
 //   antialiased canvas) or not at all (synchronous debug output) are ignored when switched.
 // Limits: no debug output and no memory queries (see GLMemory); one context.
@@ -43,6 +45,9 @@ void Enable(GLenum capability);
 void Disable(GLenum capability);
 void* MapBuffer(GLenum target, GLenum access);
 GLboolean UnmapBuffer(GLenum target);
+void GetUniformfv(GLuint program, GLint location, GLfloat* values);
+void GetUniformiv(GLuint program, GLint location, GLint* values);
+void GetUniformuiv(GLuint program, GLint location, GLuint* values);
 void CopyImageSubData(GLuint source, GLenum sourceTarget, GLint sourceLevel, GLint sourceX, GLint sourceY,
                       GLint sourceZ, GLuint destination, GLenum destinationTarget, GLint destinationLevel,
                       GLint destinationX, GLint destinationY, GLint destinationZ, GLsizei width,
@@ -56,6 +61,9 @@ void CopyImageSubData(GLuint source, GLenum sourceTarget, GLint sourceLevel, GLi
 #define glDisable QuillonGL::WebGL::Disable
 #define glMapBuffer QuillonGL::WebGL::MapBuffer
 #define glUnmapBuffer QuillonGL::WebGL::UnmapBuffer
+#define glGetUniformfv QuillonGL::WebGL::GetUniformfv
+#define glGetUniformiv QuillonGL::WebGL::GetUniformiv
+#define glGetUniformuiv QuillonGL::WebGL::GetUniformuiv
 #define glCopyImageSubData QuillonGL::WebGL::CopyImageSubData
 
 inline void glClearDepth(double depth)
