@@ -51,13 +51,14 @@ set_target_properties(emberfall PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY
 # The packed data: every generated file and shader the show reads, but the music as FLAC (decoded by the
 # browser, bit for bit the WAV's samples) in place of the WAV, and nothing the desktop alone uses.
 set(WEB_DATA_DIR ${CMAKE_BINARY_DIR}/data-web)
+file(GLOB_RECURSE WEB_DATA_FILES CONFIGURE_DEPENDS ${EMBERFALL_DATA_DIR}/*)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/data-web.stamp
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${WEB_DATA_DIR}
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${EMBERFALL_DATA_DIR} ${WEB_DATA_DIR}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${WEB_DATA_DIR}/music.wav ${WEB_DATA_DIR}/launcherBanner.bmp
     COMMAND flac --silent --best --force -o ${WEB_DATA_DIR}/music.flac ${EMBERFALL_DATA_DIR}/music.wav
     COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/data-web.stamp
-    DEPENDS ${EMBERFALL_DATA_DIR}/music.wav
+    DEPENDS ${WEB_DATA_FILES}
     COMMENT "Packing data/ for the browser, the music as FLAC"
     VERBATIM)
 add_custom_target(web-data DEPENDS ${CMAKE_BINARY_DIR}/data-web.stamp)
@@ -72,9 +73,11 @@ target_link_options(emberfall PRIVATE
     --preload-file ${WEB_DATA_DIR}@/data)
 
 # The page, its script and the loading picture the page shows before the show starts.
-foreach(file index.html emberfall-page.js)
-    configure_file(${CMAKE_CURRENT_LIST_DIR}/${file} ${CMAKE_BINARY_DIR}/site/${file} COPYONLY)
-endforeach()
-add_custom_command(TARGET emberfall POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy ${EMBERFALL_DATA_DIR}/loading.jpg ${CMAKE_BINARY_DIR}/site/loading.jpg
+set(WEB_PAGE_FILES ${CMAKE_CURRENT_LIST_DIR}/index.html ${CMAKE_CURRENT_LIST_DIR}/emberfall-page.js
+    ${EMBERFALL_DATA_DIR}/loading.jpg)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site-page.stamp
+    COMMAND ${CMAKE_COMMAND} -E copy ${WEB_PAGE_FILES} ${CMAKE_BINARY_DIR}/site/
+    COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/site-page.stamp
+    DEPENDS ${WEB_PAGE_FILES}
     VERBATIM)
+add_custom_target(web-page ALL DEPENDS ${CMAKE_BINARY_DIR}/site-page.stamp)

@@ -121,10 +121,16 @@
     Module.callMain(args);
   }
 
+  function seconds() {
+    return (performance.now() / 1000).toFixed(2) + " s";
+  }
+
   Module.onRuntimeInitialized = function () {
+    console.info("emberfall: program and data loaded at " + seconds());
     decodeSounds().then(function () {
       if (failed)
         return;
+      console.info("emberfall: music decoded at " + seconds());
       if (still !== null) {
         cover.style.display = "none";
         start();
