@@ -36,7 +36,12 @@ constexpr std::streamoff minimumFileSize = 16;
 float DesktopFloat(double value)
 {
     const double magnitude = std::fabs(value);
-    if (!(magnitude < 1e18))
+    // Beyond the float range (a conversion there is undefined) a number reads as infinite.
+    if (!(magnitude <= double(std::numeric_limits<float>::max())))
+        return std::isnan(value)
+                   ? std::numeric_limits<float>::quiet_NaN()
+                   : (std::signbit(value) ? -1.0f : 1.0f) * std::numeric_limits<float>::infinity();
+    if (magnitude >= 1e18)
         return float(value);
     const double whole = std::floor(magnitude);
     const float sum = float(whole) + float(magnitude - whole);
@@ -228,7 +233,16 @@ private:
 
         // Corners by grid cell of the reach's size; neighbours are looked for in the 27 cells around.
         const float cell = reach > 0.0f ? reach : 1.0f;
-        const auto cellOf = [&](glm::vec3 p) { return glm::ivec3(glm::floor((p - low) / cell)); };
+        // Cells beyond any real model's (or of non-finite positions) all count as one, rather than overflow.
+        const auto cellOf = [&](glm::vec3 p)
+        {
+            const glm::vec3 c = glm::floor((p - low) / cell);
+            glm::ivec3 index(0);
+            for (int k = 0; k < 3; ++k)
+                if (c[k] >= -1e9f && c[k] <= 1e9f)
+                    index[k] = int(c[k]);
+            return index;
+        };
         const auto hash = [](const glm::ivec3& c)
         { return size_t(c.x) * 73856093u ^ size_t(c.y) * 19349663u ^ size_t(c.z) * 83492791u; };
         std::unordered_map<glm::ivec3, std::vector<unsigned int>, decltype(hash)> grid(vertices.size(), hash);
@@ -364,6 +378,12 @@ bool ImportObjFile(const std::string& path, std::vector<ImportedMesh>& meshes, s
         if (!valid)
         {
             error = "OBJ: vertex index out of range";
+            return false;
+        }
+        // The parser keeps a face's corner count in a byte, so a larger face would shift every later one.
+        if (corner != faces.indices.size())
+        {
+            error = "OBJ: a face has more than 255 corners";
             return false;
         }
         builder.End(imported);
