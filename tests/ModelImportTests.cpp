@@ -175,6 +175,11 @@ TEST(ModelImportTest, BadFilesGiveOneReasonAndNoMeshes)
 {
     const std::string dir = ScratchDir("model-import-bad");
     const std::string triangle = "o t\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\n";
+    std::string wide = triangle;
+    wide.append("f");
+    for (int i = 0; i < 257; ++i)
+        wide.append(i % 3 == 0 ? " 1" : i % 3 == 1 ? " 2" : " 3");
+    wide.append("\nf 1 2 3\n");
     std::string garbage;
     for (int i = 0; i < 256; ++i)
         garbage += char((i * 37) ^ 0xA5);
@@ -193,6 +198,7 @@ TEST(ModelImportTest, BadFilesGiveOneReasonAndNoMeshes)
         {"zero.obj", triangle + "f 0 1 2\n", "OBJ: Invalid face index.", true},
         {"points-beyond.obj", triangle + "p 1 7\n", "OBJ: vertex index out of range", true},
         {"cut.obj", triangle + "f 1/1/1 2/1/1 3/", "OBJ: Invalid face index.", false},
+        {"wide.obj", wide, "OBJ: a face has more than 255 corners", false},
         {"garbage.qvx", garbage, "", false},
         {"words.obj", "this is not a model\nnor is this\n", "", true},
     };
