@@ -3,8 +3,9 @@
 // parser's output into the meshes the desktop importer makes from the show's files: one mesh per run of
 // faces under one material within an object or group, in file order, a vertex per face corner, quads split
 // on their concave corner, v flipped, and tangents smoothed across corners that share a position, normal
-// and tangent direction. Limits: polygons of more than four corners are split as a fan, and an object's
-// lines and points follow its faces instead of keeping their places among them.
+// and tangent direction. Limits (none of them met by the show's files): polygons of more than four corners
+// are split as a fan, lines give their segments' ends in another order, and an object's lines and points
+// follow its faces instead of keeping their places among them.
 #include "platform/ModelImport.h"
 
 // Numbers are parsed to double, then rounded as the desktop importer rounds them (DesktopFloat).
@@ -86,8 +87,8 @@ public:
         hasPolygons = true;
         if (count == 4)
         {
-            const unsigned int start = first + ConcaveCorner(first);
-            const auto at = [&](unsigned int k) { return first + (start - first + k) % 4; };
+            const unsigned int start = ConcaveCorner(first);
+            const auto at = [&](unsigned int k) { return first + (start + k) % 4; };
             mesh.indices.insert(mesh.indices.end(), {at(0), at(1), at(2), at(0), at(2), at(3)});
             return true;
         }
