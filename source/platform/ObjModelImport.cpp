@@ -160,11 +160,12 @@ private:
         return 0;
     }
 
-    // A zero vector stays zero.
+    // Scaled by the inverse of its length, as the desktop does (dividing rounds differently); a zero vector
+    // stays zero.
     static glm::vec3 Normalized(glm::vec3 v)
     {
         const float length = glm::length(v);
-        return length > 0.0f ? v / length : v;
+        return length > 0.0f ? v * (1.0f / length) : v;
     }
 
     static bool IsSpecial(glm::vec3 v)
