@@ -191,10 +191,12 @@ private:
             float tx = vertices[corner[2]].texCoords.x - a.texCoords.x;
             float ty = vertices[corner[2]].texCoords.y - a.texCoords.y;
             const float direction = (tx * sy - ty * sx) < 0.0f ? -1.0f : 1.0f;
-            // Texture coordinates that do not span the triangle give it a fixed frame instead.
+            // Texture coordinates that do not span the triangle give it a frame from its edges instead, the
+            // desktop's: the tangent along the second edge, the bitangent along the first less the second
+            // times the two edges' dot product (measured; it decides which corners are smoothed together).
             if (sx * ty == sy * tx)
             {
-                sx = 0.0f;
+                sx = glm::dot(v, w);
                 sy = 1.0f;
                 tx = 1.0f;
                 ty = 0.0f;
