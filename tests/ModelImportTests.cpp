@@ -57,8 +57,9 @@ std::vector<std::string> ShowModels()
 }
 
 // Objects, groups and material changes that split meshes; quads, a concave one among them, and points;
-// corners without normals or texture coordinates; materials with every texture kind, one without
-// textures and one the library lacks; a texture under a folder.
+// triangles whose texture coordinates do not span them; corners without normals or texture coordinates;
+// materials with every texture kind, one without textures and one the library lacks; a texture under a
+// folder.
 const char* const structureObj = R"(mtllib structure.mtl
 o first
 v 0 0 0
@@ -90,6 +91,12 @@ f 1//1 2//1 3//1
 o fourth
 p 1/1/1 2/2/1 3/3/1 4/4/1
 p 4/4/1
+o fifth
+v 2 0.5 0.7
+v -1 3 0.2
+f 1/1/1 7/1/1 4/1/2
+f 7/2/2 8/2/2 3/2/2
+f 8/3/1 2/3/1 7/3/1
 )";
 
 const char* const structureMtl = R"(newmtl shared
@@ -113,7 +120,7 @@ TEST(ModelImportTest, PortableReaderMakesTheDesktopsMeshes)
     paths.push_back(dir + "/structure.obj");
 
     float worstAngle = 0.0f;
-    size_t tangents = 0, outliers = 0;
+    size_t tangents = 0;
     for (const std::string& path : paths)
     {
         SCOPED_TRACE(path);
@@ -143,15 +150,15 @@ TEST(ModelImportTest, PortableReaderMakesTheDesktopsMeshes)
                 // A tangent is zero where the desktop's is (corners of triangles without area or without
                 // texture coordinates), and otherwise measured.
                 const bool zero = a.tangent == glm::vec3(0.0f);
+                float angle = 0.0f;
                 if (!zero && b.tangent != glm::vec3(0.0f))
                 {
-                    const float angle = AngleDegrees(a.tangent, b.tangent);
+                    angle = AngleDegrees(a.tangent, b.tangent);
                     worstAngle = std::max(worstAngle, angle);
                     tangents += 1;
-                    outliers += angle > tangentToleranceDegrees ? 1 : 0;
                 }
                 if (a.position != b.position || a.normal != b.normal || a.texCoords != b.texCoords ||
-                    zero != (b.tangent == glm::vec3(0.0f)))
+                    zero != (b.tangent == glm::vec3(0.0f)) || angle > tangentToleranceDegrees)
                 {
                     // One report per mesh is enough to find the fault; thousands would bury it.
                     if (mismatches++ == 0)
@@ -162,11 +169,7 @@ TEST(ModelImportTest, PortableReaderMakesTheDesktopsMeshes)
             EXPECT_EQ(mismatches, 0u) << "vertices that differ";
         }
     }
-    std::cout << "tangents: " << tangents << ", beyond " << tangentToleranceDegrees
-              << " degrees: " << outliers << ", worst " << worstAngle << " degrees\n";
-    // Where one corner's tangent sits within rounding of the 45-degree smoothing limit from a neighbour's,
-    // the two readers may group it differently: a few corners in a hundred thousand, on seams.
-    EXPECT_LE(outliers * 10000, tangents) << "more than one tangent in ten thousand differs";
+    std::cout << "tangents compared: " << tangents << ", worst angle " << worstAngle << " degrees\n";
 }
 
 // Files that cannot be read give the desktop's words, and nothing is added to the caller's meshes. A file
@@ -175,6 +178,11 @@ TEST(ModelImportTest, BadFilesGiveOneReasonAndNoMeshes)
 {
     const std::string dir = ScratchDir("model-import-bad");
     const std::string triangle = "o t\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\n";
+    std::string wide = triangle;
+    wide.append("f");
+    for (int i = 0; i < 257; ++i)
+        wide.append(i % 3 == 0 ? " 1" : i % 3 == 1 ? " 2" : " 3");
+    wide.append("\nf 1 2 3\n");
     std::string garbage;
     for (int i = 0; i < 256; ++i)
         garbage += char((i * 37) ^ 0xA5);
@@ -193,6 +201,7 @@ TEST(ModelImportTest, BadFilesGiveOneReasonAndNoMeshes)
         {"zero.obj", triangle + "f 0 1 2\n", "OBJ: Invalid face index.", true},
         {"points-beyond.obj", triangle + "p 1 7\n", "OBJ: vertex index out of range", true},
         {"cut.obj", triangle + "f 1/1/1 2/1/1 3/", "OBJ: Invalid face index.", false},
+        {"wide.obj", wide, "OBJ: a face has more than 255 corners", false},
         {"garbage.qvx", garbage, "", false},
         {"words.obj", "this is not a model\nnor is this\n", "", true},
     };

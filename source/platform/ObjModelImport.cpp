@@ -3,8 +3,9 @@
 // parser's output into the meshes the desktop importer makes from the show's files: one mesh per run of
 // faces under one material within an object or group, in file order, a vertex per face corner, quads split
 // on their concave corner, v flipped, and tangents smoothed across corners that share a position, normal
-// and tangent direction. Limits: polygons of more than four corners are split as a fan, and an object's
-// lines and points follow its faces instead of keeping their places among them.
+// and tangent direction. Limits (none of them met by the show's files): polygons of more than four corners
+// are split as a fan, lines give their segments' ends in another order, and an object's lines and points
+// follow its faces instead of keeping their places among them.
 #include "platform/ModelImport.h"
 
 // Numbers are parsed to double, then rounded as the desktop importer rounds them (DesktopFloat).
@@ -36,7 +37,12 @@ constexpr std::streamoff minimumFileSize = 16;
 float DesktopFloat(double value)
 {
     const double magnitude = std::fabs(value);
-    if (!(magnitude < 1e18))
+    // Beyond the float range (a conversion there is undefined) a number reads as infinite.
+    if (!(magnitude <= double(std::numeric_limits<float>::max())))
+        return std::isnan(value)
+                   ? std::numeric_limits<float>::quiet_NaN()
+                   : (std::signbit(value) ? -1.0f : 1.0f) * std::numeric_limits<float>::infinity();
+    if (magnitude >= 1e18)
         return float(value);
     const double whole = std::floor(magnitude);
     const float sum = float(whole) + float(magnitude - whole);
@@ -81,8 +87,8 @@ public:
         hasPolygons = true;
         if (count == 4)
         {
-            const unsigned int start = first + ConcaveCorner(first);
-            const auto at = [&](unsigned int k) { return first + (start - first + k) % 4; };
+            const unsigned int start = ConcaveCorner(first);
+            const auto at = [&](unsigned int k) { return first + (start + k) % 4; };
             mesh.indices.insert(mesh.indices.end(), {at(0), at(1), at(2), at(0), at(2), at(3)});
             return true;
         }
@@ -154,11 +160,12 @@ private:
         return 0;
     }
 
-    // A zero vector stays zero.
+    // Scaled by the inverse of its length, as the desktop does (dividing rounds differently); a zero vector
+    // stays zero.
     static glm::vec3 Normalized(glm::vec3 v)
     {
         const float length = glm::length(v);
-        return length > 0.0f ? v / length : v;
+        return length > 0.0f ? v * (1.0f / length) : v;
     }
 
     static bool IsSpecial(glm::vec3 v)
@@ -184,10 +191,12 @@ private:
             float tx = vertices[corner[2]].texCoords.x - a.texCoords.x;
             float ty = vertices[corner[2]].texCoords.y - a.texCoords.y;
             const float direction = (tx * sy - ty * sx) < 0.0f ? -1.0f : 1.0f;
-            // Texture coordinates that do not span the triangle give it a fixed frame instead.
+            // Texture coordinates that do not span the triangle give it a frame from its edges instead, the
+            // desktop's: the tangent along the second edge, the bitangent along the first less the second
+            // times the two edges' dot product (measured; it decides which corners are smoothed together).
             if (sx * ty == sy * tx)
             {
-                sx = 0.0f;
+                sx = glm::dot(v, w);
                 sy = 1.0f;
                 tx = 1.0f;
                 ty = 0.0f;
@@ -228,7 +237,16 @@ private:
 
         // Corners by grid cell of the reach's size; neighbours are looked for in the 27 cells around.
         const float cell = reach > 0.0f ? reach : 1.0f;
-        const auto cellOf = [&](glm::vec3 p) { return glm::ivec3(glm::floor((p - low) / cell)); };
+        // Cells beyond any real model's (or of non-finite positions) all count as one, rather than overflow.
+        const auto cellOf = [&](glm::vec3 p)
+        {
+            const glm::vec3 c = glm::floor((p - low) / cell);
+            glm::ivec3 index(0);
+            for (int k = 0; k < 3; ++k)
+                if (c[k] >= -1e9f && c[k] <= 1e9f)
+                    index[k] = int(c[k]);
+            return index;
+        };
         const auto hash = [](const glm::ivec3& c)
         { return size_t(c.x) * 73856093u ^ size_t(c.y) * 19349663u ^ size_t(c.z) * 83492791u; };
         std::unordered_map<glm::ivec3, std::vector<unsigned int>, decltype(hash)> grid(vertices.size(), hash);
@@ -364,6 +382,12 @@ bool ImportObjFile(const std::string& path, std::vector<ImportedMesh>& meshes, s
         if (!valid)
         {
             error = "OBJ: vertex index out of range";
+            return false;
+        }
+        // The parser keeps a face's corner count in a byte, so a larger face would shift every later one.
+        if (corner != faces.indices.size())
+        {
+            error = "OBJ: a face has more than 255 corners";
             return false;
         }
         builder.End(imported);
