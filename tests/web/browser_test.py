@@ -64,10 +64,28 @@ def check_scene(name, time, out):
     return difference, spectrum, faults
 
 
+def check_page_error(out):
+    """A page that fails says why, and web-still passes that on with a non-zero exit instead of a picture."""
+    png = os.path.join(out, "never-written.png")
+    done = subprocess.run(["bash", "scripts/web-still", "300", SIZE, png], cwd=ROOT, capture_output=True,
+                          text=True)
+    faults = []
+    if done.returncode == 0 or os.path.exists(png):
+        faults.append("a still at 300 s (past the show's end) was not refused")
+    if "from 0 to 206 seconds" not in done.stderr:
+        faults.append("the page's reason is not passed on: %r" % done.stderr[-300:])
+    return faults
+
+
 def main():
     out = os.path.join(ROOT, "out", "web-vs-desktop")
     os.makedirs(out, exist_ok=True)
     failed = False
+    faults = check_page_error(out)
+    print("a failing page: %s" % ("FAIL" if faults else "its error reported"))
+    for fault in faults:
+        print("  FAIL: %s" % fault)
+    failed = bool(faults)
     print("%-10s %6s %18s %16s" % ("scene", "time", "mean difference", "spectrum diff"))
     for name, time in SCENES:
         try:

@@ -38,6 +38,11 @@ void LoopStep()
     std::function<void()> finish = std::move(loopFinish);
     loopFrame = nullptr;
     finish();
+    // The page says the show has ended, in place of the closed window.
+    EM_ASM({
+        if (Module.onShowEnded)
+            Module.onShowEnded();
+    });
 }
 
 } // namespace
