@@ -1,6 +1,6 @@
 #include "app/QuillonDemo.h"
 
-#include "app/GLEntryPoints.h"
+#include "platform/GLEntryPoints.h"
 #include "app/Launcher.h"
 #include "platform/DebugChannel.h"
 #include "platform/MainLoop.h"

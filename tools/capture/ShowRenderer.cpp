@@ -1,7 +1,7 @@
 #include "ShowRenderer.h"
 
 #include "CapturedFrame.h"
-#include "app/GLEntryPoints.h"
+#include "platform/GLEntryPoints.h"
 #include "app/HiddenWindow.h"
 #include "demo/DemoOne.h"
 #include "platform/AudioOutput.h"

@@ -1,7 +1,7 @@
 // Writes one PNG that shows every generated picture and every model, the models lit through the engine
 // from two sides, each tile labelled with its file name.
 //   emberfall-contactsheet [OUT.png]   (default: contactsheet.png; reads data/, found as the show finds it)
-#include "app/GLEntryPoints.h"
+#include "platform/GLEntryPoints.h"
 #include "app/HiddenWindow.h"
 #include "common/Font.h"
 #include "common/Image.h"

@@ -9,7 +9,7 @@ set(EMBERFALL_DATA_DIR ${CMAKE_SOURCE_DIR}/data)
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/source/*.cpp)
 list(REMOVE_ITEM ENGINE_SOURCES
     ${CMAKE_SOURCE_DIR}/source/demo/main.cpp
-    ${CMAKE_SOURCE_DIR}/source/app/GLEntryPoints.cpp
+    ${CMAKE_SOURCE_DIR}/source/platform/GLEntryPoints.cpp
     ${CMAKE_SOURCE_DIR}/source/app/Launcher.cpp
     ${CMAKE_SOURCE_DIR}/source/platform/DesktopPlatform.cpp
     ${CMAKE_SOURCE_DIR}/source/platform/FftwRealFFT.cpp

@@ -1,9 +1,7 @@
-// Browser back-end of the application shell's GL pieces: the WebGL 2 context's version and extensions (the
-// float and 16-bit targets the show renders into are switched on here), no debug output, and no launcher
-// (the page is the way in).
-#include "app/GLEntryPoints.h"
-#include "app/Launcher.h"
+// Browser back-end of the GL entry points: the WebGL 2 context's version and extensions (the float and 16-bit
+// targets the show renders into are switched on here), and no debug output.
 #include "platform/GL.h"
+#include "platform/GLEntryPoints.h"
 
 #include <GLFW/glfw3.h>
 #include <emscripten.h>
@@ -44,16 +42,6 @@ bool IsExtensionSupported(const char* name)
 bool InstallDebugOutput(DebugOutputCallback, const void*)
 {
     return false;
-}
-
-bool launcherFullscreen = false;
-int launcherModeIndex = -1;
-void (*launcherShown)(const LauncherControls& controls) = nullptr;
-
-int ShowLauncherDialog()
-{
-    // Never asked for in the browser; answered as a viewer closing the dialog would.
-    return 0;
 }
 
 } // namespace QuillonGL

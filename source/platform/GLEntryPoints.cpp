@@ -1,4 +1,6 @@
-#include "app/GLEntryPoints.h"
+// Desktop back-end of the GL entry points: OpenGL 4.3 core through the epoxy loader, which resolves each call
+// on first use; debug output through the GL 4.3 call or the older extension.
+#include "platform/GLEntryPoints.h"
 
 #include "platform/GL.h"
 #include <GLFW/glfw3.h>
