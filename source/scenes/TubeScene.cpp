@@ -227,7 +227,7 @@ void TubeScene::Render()
     title = glm::translate(title, glm::vec3(0.0f, 0.0f, -10.0f));
     title = glm::scale(title, glm::vec3(60.0f));
     DrawTitleCloud(titleShader, titleModel, camera, time, title, std::min(1.0f, pulseA), titleTexture.id,
-                   true);
+                   true, height);
     glDisable(GL_PROGRAM_POINT_SIZE);
 
     GlowFinish(bloom, vignette, colorTarget.colorTexture, screenShader, screenQuad, fade);
