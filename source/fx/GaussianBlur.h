@@ -17,8 +17,12 @@ namespace QuillonGL
 class GaussianBlur
 {
 public:
+    // The scenes' blurs are wide (sigma 9 to 11 pixels of a 1080-line picture), so targets of half the
+    // picture's size each way carry them as well, at a quarter of the texels to write and read.
+    static constexpr int sceneReduction = 2;
+
     // `width` x `height` is the picture's size; the two targets are that divided by `reduction`.
-    void Init(int width, int height, TargetPool* pool = nullptr, int reduction = 1);
+    void Init(int width, int height, TargetPool* pool = nullptr, int reduction = sceneReduction);
     // Re-allocates both textures for a picture of the new size, keeping their names.
     void Resize(int width, int height);
     // Never writes into `source` (a picture of the size given), so the caller may keep sampling it.
