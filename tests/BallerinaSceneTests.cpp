@@ -283,10 +283,9 @@ TEST_F(BallerinaSceneGL, InitLoadsEverythingQuietlyAndResizeRemakesTheWindowTarg
         EXPECT_EQ(target->width, 160);
         EXPECT_EQ(target->height, 90);
     }
-    // The blur runs at half the picture's size.
     EXPECT_EQ(TextureLevelParameter(GL_TEXTURE_2D, scene.blur.pingpong[0].colorTexture, GL_TEXTURE_2D,
                                     GL_TEXTURE_WIDTH),
-              80);
+              160);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 160);

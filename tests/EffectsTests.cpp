@@ -250,11 +250,33 @@ TEST_F(Effects, BlurCoversTheSameShareOfThePictureAtEverySizeAndReduction)
     EXPECT_EQ(FirstGLError(), 0u);
 }
 
+TEST_F(Effects, TheScenesBlurRunsAtHalfSizeFrom1080LinesOnThroughResizes)
+{
+    GaussianBlur blur;
+    blur.Init(1920, 1080);
+    struct Case
+    {
+        int width, height, targetWidth, targetHeight;
+    };
+    for (const Case c : {Case{1920, 1080, 960, 540}, Case{1280, 720, 1280, 720}, Case{3840, 2160, 1920, 1080},
+                         Case{1919, 1079, 1919, 1079}, Case{1921, 1081, 961, 541}})
+    {
+        if (c.width != 1920)
+            blur.Resize(c.width, c.height);
+        for (const Framebuffer& target : blur.pingpong)
+        {
+            EXPECT_EQ(target.width, c.targetWidth) << c.width << "x" << c.height;
+            EXPECT_EQ(target.height, c.targetHeight) << c.width << "x" << c.height;
+        }
+    }
+    blur.Resize(W, H);
+    EXPECT_EQ(FirstGLError(), 0u);
+}
+
 TEST_F(Effects, BlurResizeKeepsTheNamesAndWorksAtTheNewSize)
 {
-    // The scenes' blur: half the picture's size each way.
     GaussianBlur blur;
-    blur.Init(W, H);
+    blur.Init(W, H, nullptr, 2);
     EXPECT_EQ(blur.pingpong[0].width, W / 2);
     const GLuint fbos[2] = {blur.pingpong[0].fbo, blur.pingpong[1].fbo};
     const GLuint textures[2] = {blur.pingpong[0].colorTexture, blur.pingpong[1].colorTexture};

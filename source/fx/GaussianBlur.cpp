@@ -11,24 +11,25 @@ namespace QuillonGL
 namespace
 {
 
-// A side of the reduced targets: never empty.
-int Reduced(int side, int reduction)
+// A side of the targets for a picture `height` lines high: never empty.
+int Reduced(int side, int reduction, int height)
 {
-    return std::max(1, (side + reduction - 1) / reduction);
+    const int by = reduction > 0 ? reduction : GaussianBlur::ReductionFor(height);
+    return std::max(1, (side + by - 1) / by);
 }
 
 } // namespace
 
 void GaussianBlur::Init(int width, int height, TargetPool* pool, int reduction)
 {
-    this->reduction = std::max(1, reduction);
+    this->reduction = std::max(0, reduction);
     pictureHeight = height;
     quad.Build();
     shader = Shader("data/Shaders/FX/Blur/gaussianBlur.vs", "data/Shaders/FX/Blur/gaussianBlur.fs");
     for (Framebuffer& target : pingpong)
     {
-        TargetPool::Init(pool, target, Reduced(width, this->reduction), Reduced(height, this->reduction),
-                         GL_RGB16F, GL_RGB, 0);
+        TargetPool::Init(pool, target, Reduced(width, this->reduction, height),
+                         Reduced(height, this->reduction, height), GL_RGB16F, GL_RGB, 0);
         // Kept through every resize: re-specifying the image leaves the sampling state alone.
         glBindTexture(GL_TEXTURE_2D, target.colorTexture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -41,7 +42,7 @@ void GaussianBlur::Resize(int width, int height)
 {
     pictureHeight = height;
     for (Framebuffer& target : pingpong)
-        target.Resize(Reduced(width, reduction), Reduced(height, reduction));
+        target.Resize(Reduced(width, reduction, height), Reduced(height, reduction, height));
 }
 
 void GaussianBlur::Apply(unsigned int passes, GLuint source)

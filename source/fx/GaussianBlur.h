@@ -17,12 +17,15 @@ namespace QuillonGL
 class GaussianBlur
 {
 public:
-    // The scenes' blurs are wide (sigma 9 to 11 pixels of a 1080-line picture), so targets of half the
-    // picture's size each way carry them as well, at a quarter of the texels to write and read.
-    static constexpr int sceneReduction = 2;
+    // The scenes' blurs are wide (sigma 9 to 11 pixels of a 1080-line picture), so from 1080 lines on,
+    // targets of half the picture's size each way carry them as well, at a quarter of the texels to write
+    // and read. Below that they run at the picture's size: in targets under 540 lines a step is a small
+    // fraction of a texel, and linear filtering between texels would widen the blur noticeably.
+    static int ReductionFor(int height) { return height >= 1080 ? 2 : 1; }
 
-    // `width` x `height` is the picture's size; the two targets are that divided by `reduction`.
-    void Init(int width, int height, TargetPool* pool = nullptr, int reduction = sceneReduction);
+    // `width` x `height` is the picture's size; the two targets are that divided by `reduction`, or by
+    // ReductionFor(height) when it is 0 (then again at each resize).
+    void Init(int width, int height, TargetPool* pool = nullptr, int reduction = 0);
     // Re-allocates both textures for a picture of the new size, keeping their names.
     void Resize(int width, int height);
     // Never writes into `source` (a picture of the size given), so the caller may keep sampling it.
@@ -37,7 +40,8 @@ public:
     bool horizontal = true;
     bool firstIteration = true;
     int pictureHeight = 0;
-    int reduction = 1;
+    // As given to Init (0: by the picture's height).
+    int reduction = 0;
 };
 
 } // namespace QuillonGL

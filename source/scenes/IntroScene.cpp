@@ -36,7 +36,7 @@ void IntroScene::Init(int width, int height, MusicStream* music, BeatClock* beat
     helloModel.Load("data/hello.obj");
     titleModel.Load("data/cantBeBotheredPlane.obj");
 
-    skybox = LoadSkyboxCubemap();
+    skybox = SharedSkyboxCubemap(sharedSkybox);
 
     TargetPool::Init(targets, colorTarget, width, height, GL_RGB16F, GL_RGB, GL_DEPTH_COMPONENT);
 

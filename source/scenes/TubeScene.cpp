@@ -70,7 +70,7 @@ void TubeScene::Init(int width, int height, MusicStream* music, BeatClock* beat)
     for (const char* unused : {"data/s.qvx", "data/cIn.obj", "data/cOut.obj", "data/tunnel.obj"})
         Model().Load(unused);
     titleModel.Load("data/cantBeBotheredPlane.obj");
-    LoadSkyboxCubemap();
+    SharedSkyboxCubemap(sharedSkybox);
 
     TargetPool::Init(targets, colorTarget, width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
 
