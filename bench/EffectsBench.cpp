@@ -60,7 +60,8 @@ bool Ready(benchmark::State& state, int w, int h)
     return true;
 }
 
-// Argument 0: width, 1: height, 2 (blur only): passes.
+// Argument 0: width, 1: height, 2 (blur only): passes. The blur as the scenes run it: in targets of half
+// the picture's size from 1080 lines on.
 void BM_GaussianBlur(benchmark::State& state)
 {
     const int w = int(state.range(0)), h = int(state.range(1));

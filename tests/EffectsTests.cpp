@@ -14,6 +14,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -139,7 +140,8 @@ TEST_F(Effects, BlurPassCountDecidesWhatIsWrittenAndWhereTheResultIs)
     const GLuint source = MakeTexture(W, H, Dot);
     const Picture original = Read(source);
     GaussianBlur blur;
-    blur.Init(W, H);
+    // At the picture's own size, so the result's texels are the picture's.
+    blur.Init(W, H, nullptr, 1);
     for (const Case& c : cases)
     {
         for (const Framebuffer& target : blur.pingpong)
@@ -159,9 +161,10 @@ TEST_F(Effects, BlurPassCountDecidesWhatIsWrittenAndWhereTheResultIs)
         EXPECT_EQ(t1.at(5, 5) != marker, c.texture1Written) << c.passes << " passes";
         if (c.passes > 0)
         {
+            // One pass reaches 10 texels of a 1080-line picture: under 2 pixels of this 180-line one.
             const Picture r = Read(blur.ResultTexture());
-            EXPECT_EQ(r.at(167, 90).r > 0.001f, c.spreadAlongX) << c.passes << " passes";
-            EXPECT_EQ(r.at(160, 97).r > 0.001f, c.spreadAlongY) << c.passes << " passes";
+            EXPECT_EQ(r.at(163, 90).r > 0.001f, c.spreadAlongX) << c.passes << " passes";
+            EXPECT_EQ(r.at(160, 93).r > 0.001f, c.spreadAlongY) << c.passes << " passes";
             // A blur moves light around; it neither adds nor loses any.
             EXPECT_NEAR(r.Sum().r, 16.0f, 16.0f * 0.02f) << c.passes << " passes";
         }
@@ -177,27 +180,104 @@ TEST_F(Effects, BlurIsSmoothRoundAndDoesNotWrapAtTheBorder)
         W, H,
         [](int x, int y) { return Dot(x, y) + (x == 0 ? glm::vec3(0.0f, 1.0f, 0.0f) : glm::vec3(0.0f)); });
     GaussianBlur blur;
-    blur.Init(W, H);
+    blur.Init(W, H, nullptr, 1);
     blur.Apply(10, source);
     const Picture r = Read(blur.ResultTexture());
 
     // Falls off without ripples or ghost copies, the same along both axes.
-    for (int d = 1; d < 40; ++d)
+    for (int d = 1; d < 12; ++d)
     {
         EXPECT_LE(r.at(160 + d, 90).r, r.at(160 + d - 1, 90).r + 1e-4f) << "ripple at +" << d;
         EXPECT_LE(r.at(159 - d, 90).r, r.at(159 - d + 1, 90).r + 1e-4f) << "ripple at -" << d;
     }
-    EXPECT_NEAR(r.at(168, 90).r, r.at(160, 98).r, 0.1f * r.at(168, 90).r);
-    EXPECT_GT(r.at(175, 90).r, 0.0005f) << "the glow reaches well past the kernel of one pass";
+    EXPECT_NEAR(r.at(163, 90).r, r.at(160, 93).r, 0.1f * r.at(163, 90).r);
+    EXPECT_GT(r.at(165, 90).r, 0.0005f) << "the glow reaches well past the kernel of one pass";
 
-    EXPECT_GT(r.at(3, 90).g, 0.1f) << "the border column spreads inwards";
+    EXPECT_GT(r.at(1, 90).g, 0.1f) << "the border column spreads inwards";
     EXPECT_LT(r.at(W - 1, 90).g, 1e-4f) << "and not around to the opposite border";
+}
+
+// The spread (standard deviation along x) of a blurred square, as a share of the picture's height.
+float SpreadOfHeight(const Picture& r)
+{
+    double total = 0.0, sum = 0.0, squares = 0.0;
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x)
+        {
+            const double w = r.at(x, y).r, at = (x + 0.5) / r.height;
+            total += w;
+            sum += w * at;
+            squares += w * at * at;
+        }
+    const double mean = sum / total;
+    return static_cast<float>(std::sqrt(squares / total - mean * mean));
+}
+
+TEST_F(Effects, BlurCoversTheSameShareOfThePictureAtEverySizeAndReduction)
+{
+    // A square a 36th of the picture's height on a side, blurred as the Ballerina's picture is (10 passes).
+    // Expected: its own spread (side / sqrt(12)) with the blur's (4 sqrt(5) texels of 1080 lines) added.
+    // Within 8%: where a step is a fraction of a texel, linear filtering between texels widens or narrows
+    // the blur a little (here -2% to +6.5%, most for
+    // the smallest targets); a blur sized in pixels would be off by 2 to 6 times.
+    const double side = 1.0 / 36.0, blur1080 = 4.0 * std::sqrt(5.0) / 1080.0;
+    const float expected = static_cast<float>(std::sqrt(side * side / 12.0 + blur1080 * blur1080));
+    struct Case
+    {
+        int width, height, reduction;
+    };
+    for (const Case c :
+         {Case{640, 360, 1}, Case{640, 360, 2}, Case{960, 540, 2}, Case{1920, 1080, 2}, Case{320, 180, 1}})
+    {
+        const int s = c.height / 36, left = (c.width - s) / 2, bottom = (c.height - s) / 2;
+        const GLuint source =
+            MakeTexture(c.width, c.height,
+                        [&](int x, int y)
+                        { return glm::vec3(x >= left && x < left + s && y >= bottom && y < bottom + s); });
+        glViewport(0, 0, c.width, c.height);
+        GaussianBlur blur;
+        blur.Init(c.width, c.height, nullptr, c.reduction);
+        blur.Apply(10, source);
+        const Picture r = Read(blur.ResultTexture());
+        EXPECT_EQ(r.height, c.height / c.reduction);
+        EXPECT_NEAR(SpreadOfHeight(r), expected, 0.08f * expected)
+            << c.width << "x" << c.height << " at 1/" << c.reduction;
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[2], c.width) << "the caller's viewport is back";
+        glDeleteTextures(1, &source);
+    }
+    EXPECT_EQ(FirstGLError(), 0u);
+}
+
+TEST_F(Effects, TheScenesBlurRunsAtHalfSizeFrom1080LinesOnThroughResizes)
+{
+    GaussianBlur blur;
+    blur.Init(1920, 1080);
+    struct Case
+    {
+        int width, height, targetWidth, targetHeight;
+    };
+    for (const Case c : {Case{1920, 1080, 960, 540}, Case{1280, 720, 1280, 720}, Case{3840, 2160, 1920, 1080},
+                         Case{1919, 1079, 1919, 1079}, Case{1921, 1081, 961, 541}})
+    {
+        if (c.width != 1920)
+            blur.Resize(c.width, c.height);
+        for (const Framebuffer& target : blur.pingpong)
+        {
+            EXPECT_EQ(target.width, c.targetWidth) << c.width << "x" << c.height;
+            EXPECT_EQ(target.height, c.targetHeight) << c.width << "x" << c.height;
+        }
+    }
+    blur.Resize(W, H);
+    EXPECT_EQ(FirstGLError(), 0u);
 }
 
 TEST_F(Effects, BlurResizeKeepsTheNamesAndWorksAtTheNewSize)
 {
     GaussianBlur blur;
-    blur.Init(W, H);
+    blur.Init(W, H, nullptr, 2);
+    EXPECT_EQ(blur.pingpong[0].width, W / 2);
     const GLuint fbos[2] = {blur.pingpong[0].fbo, blur.pingpong[1].fbo};
     const GLuint textures[2] = {blur.pingpong[0].colorTexture, blur.pingpong[1].colorTexture};
     blur.Resize(160, 90);
@@ -213,11 +293,16 @@ TEST_F(Effects, BlurResizeKeepsTheNamesAndWorksAtTheNewSize)
         MakeTexture(160, 90, [](int x, int y) { return glm::vec3(x >= 78 && x < 82 && y >= 43 && y < 47); });
     blur.Apply(4, source);
     const Picture r = Read(blur.ResultTexture());
-    ASSERT_EQ(r.width, 160);
-    ASSERT_EQ(r.height, 90);
-    EXPECT_GT(r.at(80, 45).r, 0.01f);
-    EXPECT_GT(r.at(84, 49).r, 0.001f);
-    EXPECT_NEAR(r.Sum().r, 16.0f, 0.3f);
+    ASSERT_EQ(r.width, 80);
+    ASSERT_EQ(r.height, 45);
+    EXPECT_GT(r.at(40, 22).r, 0.01f);
+    EXPECT_GT(r.at(41, 23).r, 0.001f);
+    // The same light over a quarter of the texels.
+    EXPECT_NEAR(r.Sum().r, 4.0f, 0.1f);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 160) << "the caller's viewport is back";
+    EXPECT_EQ(viewport[3], 90);
     EXPECT_EQ(FirstGLError(), 0u);
 }
 

@@ -256,7 +256,7 @@ GLint InternalFormatOf(unsigned int texture)
                                                      GL_TEXTURE_INTERNAL_FORMAT);
 }
 
-TEST_F(IntroSceneGL, ColourTargetIsHalfFloatAtInitAndFixedPointAfterAResize)
+TEST_F(IntroSceneGL, ColourTargetIsHalfFloatAtInitAndStaysSoThroughAResize)
 {
     MusicStream music;
     IntroScene scene;
@@ -270,8 +270,8 @@ TEST_F(IntroSceneGL, ColourTargetIsHalfFloatAtInitAndFixedPointAfterAResize)
 
     scene.OnResize(200, 100);
     EXPECT_EQ(scene.width, 200);
-    EXPECT_EQ(scene.colorTarget.internalFormat, static_cast<unsigned int>(GL_RGB16));
-    EXPECT_EQ(InternalFormatOf(scene.colorTarget.colorTexture), GL_RGB16);
+    EXPECT_EQ(scene.colorTarget.internalFormat, static_cast<unsigned int>(GL_RGB16F));
+    EXPECT_EQ(InternalFormatOf(scene.colorTarget.colorTexture), GL_RGB16F);
     for (const Framebuffer* target : {&scene.colorTarget, &scene.bloom.target, &scene.vignette.target})
     {
         EXPECT_EQ(target->width, 200);

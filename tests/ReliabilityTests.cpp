@@ -382,6 +382,11 @@ TEST(TargetPoolTest, ScenesShareTheirScreenTargetsAndKeepTheirOwnCubeMapsThrough
     EXPECT_NE(demo.ballerinaScene->backFaceTarget.fbo, demo.ballerinaScene->frontFaceTarget.fbo);
     EXPECT_NE(demo.fallingScene->envMap.fbo, demo.ballerinaScene->reflectionTarget.fbo);
     EXPECT_NE(demo.fallingScene->envMap.cubeTexture, demo.ballerinaScene->reflectionTarget.cubeTexture);
+    // The sky box they only read is loaded once for all of them.
+    EXPECT_NE(demo.skybox, 0u);
+    for (const unsigned int skybox :
+         {demo.introScene->skybox, demo.fallingScene->skybox, demo.openingScene->skybox})
+        EXPECT_EQ(skybox, demo.skybox);
 
     demo.OnResize(200, 100);
     for (const Framebuffer* picture : pictures)

@@ -32,7 +32,8 @@ double BlurPassSeconds()
     static const double seconds = []
     {
         GaussianBlur blur;
-        blur.Init(showWidth, showHeight);
+        // At the full size whatever the scenes use, so the yardstick stays the same pass.
+        blur.Init(showWidth, showHeight, nullptr, 1);
         Framebuffer source;
         source.Init(showWidth, showHeight, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
         blur.Apply(1, source.colorTexture);

@@ -62,4 +62,13 @@ unsigned int LoadSkyboxCubemap()
                         folder + "/bottom.jpg", folder + "/back.jpg", folder + "/front.jpg"});
 }
 
+unsigned int SharedSkyboxCubemap(unsigned int* shared)
+{
+    if (shared == nullptr)
+        return LoadSkyboxCubemap();
+    if (*shared == 0)
+        *shared = LoadSkyboxCubemap();
+    return *shared;
+}
+
 } // namespace QuillonGL

@@ -15,5 +15,8 @@ unsigned int LoadCubemap(std::vector<std::string> faces);
 
 // The show's one sky box, from data/blackSphereCube (right, left, top, bottom, back, front).
 unsigned int LoadSkyboxCubemap();
+// The sky box held in `*shared`, loaded into it by the first caller, so scenes that all use the same
+// pictures hold one copy; with no `shared`, a sky box of the caller's own.
+unsigned int SharedSkyboxCubemap(unsigned int* shared);
 
 } // namespace QuillonGL

@@ -151,6 +151,7 @@ void DemoOne::Load()
         StartupReport::BeginPart(name);
         scene->samples = settings.samples;
         scene->targets = &targetPool;
+        scene->sharedSkybox = &skybox;
         targetPool.BeginScene();
         scene->Init(settings.windowWidth, settings.windowHeight, music, beatClock);
     };

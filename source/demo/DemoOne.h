@@ -110,6 +110,8 @@ public:
     BeatClock* beatClock = nullptr;
     // The scenes' full-screen targets: one set for all, since one scene draws at a time.
     TargetPool targetPool;
+    // The sky box the scenes share: the first scene that asks for it loads it.
+    unsigned int skybox = 0;
     IntroScene* introScene = nullptr;
     FallingScene* fallingScene = nullptr;
     TubeScene* tubeScene = nullptr;

@@ -9,7 +9,8 @@ void Bloom::Init(int width, int height, TargetPool* pool)
 {
     quad.Build();
     shader = Shader("data/Shaders/FX/Bloom/bloom.vs", "data/Shaders/FX/Bloom/bloom.fs");
-    TargetPool::Init(pool, target, width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
+    // No depth: the pass draws one quad with the depth test off.
+    TargetPool::Init(pool, target, width, height, GL_RGB16, GL_RGB, 0);
     glUseProgram(shader.ID);
     SetUniform(shader.ID, "screenSize", glm::vec2(static_cast<float>(width), static_cast<float>(height)));
 }

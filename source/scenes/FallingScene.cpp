@@ -49,7 +49,7 @@ void FallingScene::Init(int width, int height, MusicStream* music, BeatClock* be
     ringModel.Load("data/ring2.obj");
     ringGlowModel.Load("data/ring2Glow.obj");
     tunnelModel.Load("data/tunnel.obj");
-    skybox = LoadSkyboxCubemap();
+    skybox = SharedSkyboxCubemap(sharedSkybox);
     envMap.Init(envMapSize, envMapSize);
 
     // No depth target, blur or depth of field: this scene never applies them, so nothing would read them.

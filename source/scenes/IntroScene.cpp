@@ -36,7 +36,7 @@ void IntroScene::Init(int width, int height, MusicStream* music, BeatClock* beat
     helloModel.Load("data/hello.obj");
     titleModel.Load("data/cantBeBotheredPlane.obj");
 
-    skybox = LoadSkyboxCubemap();
+    skybox = SharedSkyboxCubemap(sharedSkybox);
 
     TargetPool::Init(targets, colorTarget, width, height, GL_RGB16F, GL_RGB, GL_DEPTH_COMPONENT);
 
@@ -299,7 +299,7 @@ void IntroScene::Render()
         title = glm::translate(title, glm::vec3(0.0f, 0.0f, -10.0f));
         title = glm::scale(title, glm::vec3(32.0f, 20.0f, 20.0f));
         DrawTitleCloud(titleShader, titleModel, camera, time, title,
-                       static_cast<float>(1.0 - static_cast<double>(fadeIn)), titleTexture.id, false);
+                       static_cast<float>(1.0 - static_cast<double>(fadeIn)), titleTexture.id, false, height);
 
         glUseProgram(uiShader.ID);
         SetUniform(uiShader.ID, "view", camera.view);
@@ -324,8 +324,7 @@ void IntroScene::OnResize(int width, int height)
     this->height = height;
     glViewport(0, 0, width, height);
     UpdateProjection(camera.projection);
-    // 16-bit fixed point from here on, against the float target made at Init.
-    colorTarget.Init(width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
+    colorTarget.Resize(width, height);
     bloom.target.Resize(width, height);
     vignette.target.Resize(width, height);
 }

@@ -38,7 +38,7 @@ void OpeningScene::Init(int width, int height, MusicStream* music, BeatClock* be
     planeModel.Load("data/cantBeBotheredPlane.obj");
     for (int k = 0; k < 5; ++k)
         shardModels[k].Load("data/s" + std::to_string(k + 1) + ".obj");
-    skybox = LoadSkyboxCubemap();
+    skybox = SharedSkyboxCubemap(sharedSkybox);
 
     // No depth target, blur or depth of field: this scene never applies them, so nothing would read them.
     TargetPool::Init(targets, sceneTarget, width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);

@@ -41,6 +41,9 @@ public:
     // Where Init takes its full-screen targets from, set like `samples` before Init; with none the scene
     // makes targets of its own.
     TargetPool* targets = nullptr;
+    // Where the show keeps the one sky box every scene shares (see SharedSkyboxCubemap), set like
+    // `targets`; with none a scene loads its own.
+    unsigned int* sharedSkybox = nullptr;
     float time = 0.0f;
     float deltaTime = 0.0f;
     float nearPlane = 0.0f;

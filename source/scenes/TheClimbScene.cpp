@@ -106,7 +106,7 @@ void TheClimbScene::Init(int width, int height, MusicStream* music, BeatClock* b
     tunnelModel.Load("data/tunnel.obj");
     ringModel.Load("data/ring2.obj");
     branchModel.Load("data/cherryFlowerBranch.obj");
-    skybox = LoadSkyboxCubemap();
+    skybox = SharedSkyboxCubemap(sharedSkybox);
 
     TargetPool::Init(targets, depthTarget, width, height, GL_RG16F, GL_RG, GL_DEPTH_COMPONENT16);
     TargetPool::Init(targets, sceneTarget, width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);

@@ -75,7 +75,7 @@ void TheEndScene::Init(int width, int height, MusicStream* music, BeatClock* bea
     flowersModel.Load("data/flowers.obj");
     cogModel.Load("data/cog.obj");
     flowerModel.Load("data/flower.obj");
-    skybox = LoadSkyboxCubemap();
+    skybox = SharedSkyboxCubemap(sharedSkybox);
 
     TargetPool::Init(targets, depthTarget, width, height, GL_RG16F, GL_RG, GL_DEPTH_COMPONENT16);
     TargetPool::Init(targets, sceneTarget, width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);

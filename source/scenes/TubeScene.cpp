@@ -70,7 +70,7 @@ void TubeScene::Init(int width, int height, MusicStream* music, BeatClock* beat)
     for (const char* unused : {"data/s.qvx", "data/cIn.obj", "data/cOut.obj", "data/tunnel.obj"})
         Model().Load(unused);
     titleModel.Load("data/cantBeBotheredPlane.obj");
-    LoadSkyboxCubemap();
+    SharedSkyboxCubemap(sharedSkybox);
 
     TargetPool::Init(targets, colorTarget, width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
 
@@ -227,7 +227,7 @@ void TubeScene::Render()
     title = glm::translate(title, glm::vec3(0.0f, 0.0f, -10.0f));
     title = glm::scale(title, glm::vec3(60.0f));
     DrawTitleCloud(titleShader, titleModel, camera, time, title, std::min(1.0f, pulseA), titleTexture.id,
-                   true);
+                   true, height);
     glDisable(GL_PROGRAM_POINT_SIZE);
 
     GlowFinish(bloom, vignette, colorTarget.colorTexture, screenShader, screenQuad, fade);

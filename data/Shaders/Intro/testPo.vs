@@ -10,6 +10,8 @@ uniform mat4 model;
 uniform mat4 view;
 uniform mat4 projection;
 uniform float time;
+// The picture's height over 1080 lines: sprites keep their share of the picture at every size.
+uniform float heightScale;
 uniform sampler2D titleTexture;
 
 out vec4 PointColour;
@@ -40,5 +42,5 @@ void main()
     vec3 offset = vec3(sin(time * 1.3 + phase), cos(time * 1.1 + phase * 1.7), sin(time * 0.7 + phase * 2.3));
     vec4 world = model * vec4(aPos + offset * drift, 1.0);
     gl_Position = projection * view * world;
-    gl_PointSize = pointSize * (0.6 + 0.4 * seed);
+    gl_PointSize = pointSize * heightScale * (0.6 + 0.4 * seed);
 }

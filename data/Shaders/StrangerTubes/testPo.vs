@@ -10,6 +10,8 @@ uniform mat4 model;
 uniform mat4 view;
 uniform mat4 projection;
 uniform float time;
+// The picture's height over 1080 lines: sprites keep their share of the picture at every size.
+uniform float heightScale;
 uniform float alpha;
 uniform sampler2D titleTexture;
 
@@ -46,6 +48,6 @@ void main()
     vec3 offset = wander * (0.002 + scatter * spread);
     vec4 world = model * vec4(aPos + offset, 1.0);
     gl_Position = projection * view * world;
-    gl_PointSize = pointSize * (0.55 + 0.45 * seed) * (0.7 + 0.3 * a);
+    gl_PointSize = pointSize * heightScale * (0.55 + 0.45 * seed) * (0.7 + 0.3 * a);
     Heat = a * (0.6 + 0.4 * seed);
 }
