@@ -101,6 +101,9 @@ void DemoOne::TimeLine(Scene* (&scenes)[7]) const
 
 void DemoOne::Startup()
 {
+    // The scenes' pictures are decoded while the loading picture is made and shown. Their models wait for
+    // Load: a model that cannot be read is named by the job that parses it, and Startup says nothing.
+    ReadFilesAhead(false);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 
@@ -136,8 +139,9 @@ namespace
 
 // Every picture (with the channels it is loaded as) and model the scenes' Init read, in the order they
 // first read them, so the workers reach each file about when the main thread needs it. Models' material
-// pictures are named as their loader reads them: three channels, from the model's folder.
-void NameTheShowsFiles(ReadAhead& files)
+// pictures are named as their loader reads them: three channels, from the model's folder. A file named
+// again is left as it is, so the pictures can be named first and everything again later.
+void NameTheShowsFiles(ReadAhead& files, bool withModels)
 {
     const auto pictures = [&](std::initializer_list<std::pair<const char*, int>> list)
     {
@@ -146,8 +150,9 @@ void NameTheShowsFiles(ReadAhead& files)
     };
     const auto models = [&](std::initializer_list<const char*> list)
     {
-        for (const char* path : list)
-            files.ModelFile(path);
+        if (withModels)
+            for (const char* path : list)
+                files.ModelFile(path);
     };
     const auto skybox = [&]
     {
@@ -182,12 +187,18 @@ void NameTheShowsFiles(ReadAhead& files)
 
 } // namespace
 
+void DemoOne::ReadFilesAhead(bool withModels)
+{
+    // Held until every scene is initialised: the pictures and models the scenes share are read once,
+    // ahead of their loads and away from this thread, which stays the only one with the GL context.
+    if (files == nullptr)
+        files = std::make_unique<ReadAhead>(loadThreads);
+    NameTheShowsFiles(*files, withModels);
+}
+
 void DemoOne::Load()
 {
-    // Lives until every scene is initialised: the pictures and models the scenes share are read once,
-    // ahead of their loads and away from this thread, which stays the only one with the GL context.
-    auto files = std::make_unique<ReadAhead>(loadThreads);
-    NameTheShowsFiles(*files);
+    ReadFilesAhead(true);
 
     StartupReport::BeginPart("music");
     music = new MusicStream();

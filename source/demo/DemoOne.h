@@ -14,6 +14,7 @@ namespace QuillonGL
 {
 
 class CaptureClock;
+class ReadAhead;
 class ShowSnapshot;
 class TextOverlay;
 class MusicStream;
@@ -141,6 +142,10 @@ private:
     // the frame at show time `time`, and over the wall clock.
     void ReportDrift(double time) const;
 
+    // The scenes' files being read ahead, from Startup (or Load, when it is not called) to the end of Load.
+    std::unique_ptr<ReadAhead> files;
+    // Names the scenes' pictures, and their models too when `withModels`, to `files` (made if need be).
+    void ReadFilesAhead(bool withModels);
     bool loaded = false;
     bool startupReported = false;
     // After a late start, the show time the first live frame is held to; negative once it has been.
