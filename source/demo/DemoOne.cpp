@@ -101,9 +101,6 @@ void DemoOne::TimeLine(Scene* (&scenes)[7]) const
 
 void DemoOne::Startup()
 {
-    // The scenes' pictures are decoded while the loading picture is made and shown. Their models wait for
-    // Load: a model that cannot be read is named by the job that parses it, and Startup says nothing.
-    ReadFilesAhead(false);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 
@@ -132,6 +129,11 @@ void DemoOne::Startup()
     SetUniform(shader.ID, "model", model);
     SetUniform(shader.ID, "alpha", 1.0f);
     quad.Draw();
+
+    // The scenes' pictures are decoded from here on, while the loading picture is shown; not before, so
+    // the workers do not delay it. Their models wait for Load: a model that cannot be read is named by the
+    // job that parses it, and Startup says nothing.
+    ReadFilesAhead(false);
 }
 
 namespace
