@@ -69,7 +69,7 @@ public:
     // that a player that never seeks, like the capture tool, can spare. Set before Load.
     bool seekable = true;
     // Worker threads that decode the scenes' pictures and parse their models while Load makes GL objects on
-    // this thread; with none, each file is read when its load comes. Set before Load.
+    // this thread; with none, each file is read when its load comes. Set before Startup.
     unsigned loadThreads = WorkerThreads::Suggested();
     // After Load: files a scene read itself because the show's list of files did not name them, and files
     // the list named that no scene loaded. Both zero while the list matches the scenes.
