@@ -3,6 +3,7 @@
 #include "music/BeatClock.h"
 #include "music/MusicStream.h"
 #include "platform/AudioOutput.h"
+#include "platform/RandomState.h"
 #include "scenes/BallerinaScene.h"
 #include "scenes/FallingScene.h"
 #include "scenes/IntroScene.h"
@@ -680,6 +681,32 @@ TEST_F(DemoTimelineTest, TheOverlaySaysWhereTheShowIsInTheCornerOnly)
     EXPECT_GT(bright, 60) << "the text";
     EXPECT_GT(darkened, 2000) << "the panel";
     EXPECT_EQ(Testing::FirstGLError(), 0u);
+}
+
+// The show's list of the files its scenes read names every one of them and nothing else, and reading them
+// ahead on workers leaves rand() where loading without workers leaves it (every random choice of the show
+// comes from it, so its sequence must not depend on how files were read).
+TEST_F(DemoTimelineTest, LoadReadsEverySceneFileAheadAndLeavesRandWhereItWas)
+{
+    RandomState before;
+    before.Save();
+    int nextRandom[2] = {};
+    for (unsigned threads : {0u, 2u})
+    {
+        SCOPED_TRACE(std::to_string(threads) + " workers");
+        before.Restore();
+        DemoOne demo;
+        demo.settings.windowWidth = width;
+        demo.settings.windowHeight = height;
+        demo.seekable = false;
+        demo.loadThreads = threads;
+        const std::string said = CaptureStdout([&] { demo.Load(); });
+        EXPECT_EQ(said, "") << "the generated data loads without a word";
+        EXPECT_EQ(demo.filesNotReadAhead, 0) << "files the scenes load that the list does not name";
+        EXPECT_EQ(demo.filesReadAheadInVain, 0) << "files the list names that no scene loads";
+        nextRandom[threads == 0 ? 0 : 1] = std::rand();
+    }
+    EXPECT_EQ(nextRandom[0], nextRandom[1]);
 }
 
 TEST_F(DemoTimelineTest, LoadPreparesEveryScene_AndTheMusicFeedsTheSpectrum)

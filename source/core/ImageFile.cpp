@@ -13,6 +13,23 @@
 namespace QuillonGL
 {
 
+struct ImageFile::Decoded
+{
+    Decoded() = default;
+    Decoded(const Decoded&) = delete;
+    Decoded& operator=(const Decoded&) = delete;
+    ~Decoded()
+    {
+        if (pixels != nullptr)
+            stbi_image_free(pixels);
+    }
+
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int fileChannels = 0;
+};
+
 namespace
 {
 
@@ -147,36 +164,87 @@ bool SizeWithinLimits(const unsigned char* bytes, int size)
            height <= largestSide;
 }
 
-} // namespace
+// The decoding itself, with nothing printed and nothing shared, so it can run on any thread (the library's
+// one global setting, flipping rows on load, is never used here).
+std::shared_ptr<const ImageFile::Decoded> Decode(const unsigned char* bytes, size_t size, int channels)
+{
+    auto decoded = std::make_shared<ImageFile::Decoded>();
+    if (bytes != nullptr && size <= static_cast<size_t>(INT_MAX) && DecodableFormat(bytes, size) &&
+        SizeWithinLimits(bytes, static_cast<int>(size)))
+        decoded->pixels = stbi_load_from_memory(bytes, static_cast<int>(size), &decoded->width,
+                                                &decoded->height, &decoded->fileChannels, channels);
+    return decoded;
+}
 
-ImageFile::ImageFile(const char* path, int channels)
+std::shared_ptr<const ImageFile::Decoded> DecodeFile(const std::string& path, int channels)
 {
     std::vector<unsigned char> bytes;
     std::ifstream file(path, std::ios::binary);
     if (file)
         bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    Decode(bytes.data(), bytes.size(), channels, path);
+    return Decode(bytes.data(), bytes.size(), channels);
+}
+
+// Keyed by channel count and path: the same file read as RGB and as RGBA are two decodings.
+std::string CacheKey(const std::string& path, int channels)
+{
+    return std::to_string(channels) + ":" + path;
+}
+
+SharedReads<ImageFile::Decoded>* pictureCache = nullptr;
+
+} // namespace
+
+ImageFile::ImageFile(const char* path, int channels)
+{
+    const std::string file = path;
+    if (pictureCache == nullptr)
+        Take(DecodeFile(file, channels), path);
+    else
+        Take(pictureCache->Get(CacheKey(file, channels), [&] { return DecodeFile(file, channels); }), path);
 }
 
 ImageFile::ImageFile(const unsigned char* bytes, size_t size, int channels, const char* name)
 {
-    Decode(bytes, size, channels, name);
+    Take(Decode(bytes, size, channels), name);
 }
 
-void ImageFile::Decode(const unsigned char* bytes, size_t size, int channels, const char* name)
+void ImageFile::Take(std::shared_ptr<const Decoded> picture, const char* name)
 {
-    if (bytes != nullptr && size <= static_cast<size_t>(INT_MAX) && DecodableFormat(bytes, size) &&
-        SizeWithinLimits(bytes, static_cast<int>(size)))
-        pixels =
-            stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &fileChannels, channels);
+    decoded = std::move(picture);
+    pixels = decoded->pixels;
+    width = decoded->width;
+    height = decoded->height;
+    fileChannels = decoded->fileChannels;
     if (pixels == nullptr)
         std::cout << "ERROR::TEXTURE:: Failed to load " << name << std::endl;
 }
 
-ImageFile::~ImageFile()
+PictureCache::PictureCache()
 {
-    if (pixels != nullptr)
-        stbi_image_free(pixels);
+    pictureCache = new SharedReads<ImageFile::Decoded>();
+}
+
+PictureCache::~PictureCache()
+{
+    delete pictureCache;
+    pictureCache = nullptr;
+}
+
+void PictureCache::DecodeAhead(const std::string& path, int channels, const RunElsewhere& runElsewhere)
+{
+    pictureCache->Ahead(CacheKey(path, channels), runElsewhere,
+                        [path, channels] { return DecodeFile(path, channels); });
+}
+
+int PictureCache::DecodedHere() const
+{
+    return pictureCache->readHere;
+}
+
+int PictureCache::Unclaimed() const
+{
+    return pictureCache->Unclaimed();
 }
 
 void ImageFile::Upload(unsigned int target, int internalFormat, unsigned int format) const

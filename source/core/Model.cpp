@@ -1,5 +1,6 @@
 #include "core/Model.h"
 
+#include "core/SharedReads.h"
 #include "core/StartupReport.h"
 #include "core/TextureLoaders.h"
 
@@ -10,7 +11,6 @@
 #include <cstring>
 #include <iostream>
 #include <limits>
-#include <map>
 
 namespace QuillonGL
 {
@@ -51,14 +51,11 @@ BoundingSphere EnclosingSphere(const std::vector<Mesh>& meshes)
     return sphere;
 }
 
-std::map<std::string, std::shared_ptr<const ParsedModel>>* parseCache = nullptr;
+SharedReads<ParsedModel>* parseCache = nullptr;
 
 // Null, after printing the importer's reason, when the file cannot be read.
 std::shared_ptr<const ParsedModel> Parse(const std::string& path)
 {
-    if (parseCache != nullptr)
-        if (auto found = parseCache->find(path); found != parseCache->end())
-            return found->second;
     std::vector<ImportedMesh> imported;
     std::string error;
     if (!ImportModelFile(path, imported, error))
@@ -83,16 +80,22 @@ std::shared_ptr<const ParsedModel> Parse(const std::string& path)
         for (const ImportedTexture& texture : mesh.textures)
             kept.textures.emplace_back(texture.type, aiString(texture.path));
     }
-    if (parseCache != nullptr)
-        parseCache->emplace(path, parsed);
     return parsed;
+}
+
+// The parse shared through the cache while one lives.
+std::shared_ptr<const ParsedModel> SharedParse(const std::string& path)
+{
+    if (parseCache == nullptr)
+        return Parse(path);
+    return parseCache->Get(path, [&path] { return Parse(path); });
 }
 
 } // namespace
 
 ModelParseCache::ModelParseCache()
 {
-    parseCache = new std::map<std::string, std::shared_ptr<const ParsedModel>>();
+    parseCache = new SharedReads<ParsedModel>();
 }
 
 ModelParseCache::~ModelParseCache()
@@ -101,10 +104,26 @@ ModelParseCache::~ModelParseCache()
     parseCache = nullptr;
 }
 
+void ModelParseCache::ParseAhead(const std::string& path, const RunElsewhere& runElsewhere)
+{
+    // The importer keeps its state in its own object, so files can be parsed on several threads at once.
+    parseCache->Ahead(path, runElsewhere, [path] { return Parse(path); });
+}
+
+int ModelParseCache::ParsedHere() const
+{
+    return parseCache->readHere;
+}
+
+int ModelParseCache::Unclaimed() const
+{
+    return parseCache->Unclaimed();
+}
+
 void Model::Load(std::string path)
 {
     const LoadTimer timer(LoadKind::models);
-    const std::shared_ptr<const ParsedModel> parsed = Parse(path);
+    const std::shared_ptr<const ParsedModel> parsed = SharedParse(path);
     if (parsed == nullptr)
         return;
     directory = path.substr(0, path.find_last_of('/'));

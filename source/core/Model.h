@@ -3,6 +3,7 @@
 #include "core/Frustum.h"
 #include "core/Mesh.h"
 #include "core/MeshTexture.h"
+#include "core/SharedReads.h"
 
 #include <memory>
 #include <string>
@@ -17,7 +18,8 @@ class Shader;
 // While one of these lives, every load of the same path shares one parse of the file: several scenes use
 // the same large models, and reading them is most of start-up. Only the parsed vertices and indices are
 // shared; each model still makes its own GL objects and textures. Start-up holds one; outside it every
-// load reads its file, so a file rewritten later (as tests do) is read afresh. One at a time.
+// load reads its file, so a file rewritten later (as tests do) is read afresh. One at a time, made, used
+// and destroyed on the main thread.
 class ModelParseCache
 {
 public:
@@ -25,6 +27,14 @@ public:
     ~ModelParseCache();
     ModelParseCache(const ModelParseCache&) = delete;
     ModelParseCache& operator=(const ModelParseCache&) = delete;
+
+    // Parses `path` in a job given to `runElsewhere`; its first load waits for that parse. A file that
+    // fails is named by the job, once, and its loads leave their models as they were.
+    void ParseAhead(const std::string& path, const RunElsewhere& runElsewhere);
+    // Files a load had to parse itself, not having been parsed ahead.
+    int ParsedHere() const;
+    // Files parsed ahead that no load has asked for yet.
+    int Unclaimed() const;
 };
 
 // Geometry imported from a model file: its meshes in node-walk order, with their material textures loaded

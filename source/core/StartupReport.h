@@ -7,8 +7,9 @@ namespace QuillonGL
 {
 
 // Where start-up time goes: the loaders charge their time to the kind of file they read and to the
-// part of the start-up under way (the loading picture, the music, one scene). Loading happens on the
-// main thread only, so the record is a plain process-wide one.
+// part of the start-up under way (the loading picture, the music, one scene). The loaders run on the main
+// thread only (the worker jobs that read files ahead charge nothing; a load's wait for one is charged to
+// the load), so the record is a plain process-wide one.
 enum class LoadKind
 {
     shaders,

@@ -1,7 +1,7 @@
 #include "demo/DemoOne.h"
 
 #include "core/Camera.h"
-#include "core/Model.h"
+#include "core/ReadAhead.h"
 #include "core/SOILTexture.h"
 #include "core/Shader.h"
 #include "core/ShaderRegistry.h"
@@ -32,6 +32,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace QuillonGL
@@ -128,10 +129,79 @@ void DemoOne::Startup()
     SetUniform(shader.ID, "model", model);
     SetUniform(shader.ID, "alpha", 1.0f);
     quad.Draw();
+
+    // The scenes' pictures are decoded from here on, while the loading picture is shown; not before, so
+    // the workers do not delay it. Their models wait for Load: a model that cannot be read is named by the
+    // job that parses it, and Startup says nothing.
+    ReadFilesAhead(false);
+}
+
+namespace
+{
+
+// Every picture (with the channels it is loaded as) and model the scenes' Init read, in the order they
+// first read them, so the workers reach each file about when the main thread needs it. Models' material
+// pictures are named as their loader reads them: three channels, from the model's folder. A file named
+// again is left as it is, so the pictures can be named first and everything again later.
+void NameTheShowsFiles(ReadAhead& files, bool withModels)
+{
+    const auto pictures = [&](std::initializer_list<std::pair<const char*, int>> list)
+    {
+        for (const auto& [path, channels] : list)
+            files.Picture(path, channels);
+    };
+    const auto models = [&](std::initializer_list<const char*> list)
+    {
+        if (withModels)
+            for (const char* path : list)
+                files.ModelFile(path);
+    };
+    const auto skybox = [&]
+    {
+        for (const char* face : {"right", "left", "top", "bottom", "back", "front"})
+            files.Picture(std::string("data/blackSphereCube/") + face + ".jpg", 3);
+    };
+    models({"data/s.qvx", "data/ring.obj", "data/halcyon.obj", "data/hello.obj",
+            "data/cantBeBotheredPlane.obj"});
+    skybox();
+    pictures({{"data/introCircle.png", 4},
+              {"data/introSphereMap.jpg", 3},
+              {"data/ringDiffuse.jpg", 3},
+              {"data/ringNormal.jpg", 3},
+              {"data/text2.png", 4},
+              {"data/w.jpg", 3}});
+    models({"data/ring2.obj", "data/ring2Glow.obj", "data/tunnel.obj"});
+    pictures({{"data/pollen.png", 4}});
+    models({"data/cIn.obj", "data/cOut.obj"});
+    pictures({{"data/text1.png", 4}, {"data/underworld.jpg", 3}});
+    models({"data/sh.obj", "data/s1.obj", "data/s2.obj", "data/s3.obj", "data/s4.obj", "data/s5.obj"});
+    pictures({{"data/opBg.jpg", 4}, {"data/opFloor.jpg", 3}, {"data/spill.jpg", 3}, {"data/greets.jpg", 3}});
+    models({"data/cherryFlowerBranch.obj"});
+    pictures({{"data/cherryTexture.jpg", 3},
+              {"data/bayFlare.png", 3},
+              {"data/particle.png", 4},
+              {"data/dirtOverlay.png", 3}});
+    models({"data/ballerina.obj", "data/cherryBallerina.obj", "data/ballerinaClothes.obj"});
+    pictures({{"data/g1.jpg", 3}, {"data/credits.png", 4}});
+    models({"data/gears.obj", "data/flowers.obj", "data/cog.obj", "data/flower.obj"});
+    pictures({{"data/gears.jpg", 3}, {"data/endLogo2.png", 4}, {"data/endLogo.png", 4}});
+}
+
+} // namespace
+
+void DemoOne::ReadFilesAhead(bool withModels)
+{
+    // Held until every scene is initialised: the pictures and models the scenes share are read once,
+    // ahead of their loads and away from this thread, which stays the only one with the GL context.
+    if (files == nullptr)
+        files = std::make_unique<ReadAhead>(loadThreads);
+    NameTheShowsFiles(*files, withModels);
 }
 
 void DemoOne::Load()
 {
+    ReadFilesAhead(true);
+
     StartupReport::BeginPart("music");
     music = new MusicStream();
     beatClock = new BeatClock();
@@ -143,9 +213,7 @@ void DemoOne::Load()
 
     glEnable(GL_MULTISAMPLE);
 
-    // Each scene is made and initialised before the next one is made, in time-line order. The scenes
-    // share the big models, so each file is parsed once for all of them.
-    const ModelParseCache parsedModels;
+    // Each scene is made and initialised before the next one is made, in time-line order.
     auto prepare = [this](Scene* scene, const char* name)
     {
         StartupReport::BeginPart(name);
@@ -164,6 +232,9 @@ void DemoOne::Load()
     prepare(endScene = new TheEndScene(), "End");
 
     StartupReport::EndPart();
+    filesNotReadAhead = files->ReadByLoads();
+    filesReadAheadInVain = files->Unclaimed();
+    files.reset();
     loaded = true;
     if (seekable)
         RememberStart();

@@ -3,6 +3,7 @@
 #include "app/QuillonDemo.h"
 #include "core/TargetPool.h"
 #include "demo/ShowClock.h"
+#include "platform/WorkerThreads.h"
 
 #include <chrono>
 #include <memory>
@@ -13,6 +14,7 @@ namespace QuillonGL
 {
 
 class CaptureClock;
+class ReadAhead;
 class ShowSnapshot;
 class TextOverlay;
 class MusicStream;
@@ -66,6 +68,13 @@ public:
     // Whether Load keeps the show's start for seeks: the copy of every scene costs memory (about 95 MiB)
     // that a player that never seeks, like the capture tool, can spare. Set before Load.
     bool seekable = true;
+    // Worker threads that decode the scenes' pictures and parse their models while Load makes GL objects on
+    // this thread; with none, each file is read when its load comes. Set before Startup.
+    unsigned loadThreads = WorkerThreads::Suggested();
+    // After Load: files a scene read itself because the show's list of files did not name them, and files
+    // the list named that no scene loaded. Both zero while the list matches the scenes.
+    int filesNotReadAhead = 0;
+    int filesReadAheadInVain = 0;
     // Brings the show to show time `time` (kept within the time line) as a run from the start at 60 fps
     // has it there: back to the start (or to the start of the looped scene, kept once reached), then
     // every frame stepped as StepOffline does, the music held silent meanwhile. The music then plays on
@@ -135,6 +144,10 @@ private:
     // the frame at show time `time`, and over the wall clock.
     void ReportDrift(double time) const;
 
+    // The scenes' files being read ahead, from Startup (or Load, when it is not called) to the end of Load.
+    std::unique_ptr<ReadAhead> files;
+    // Names the scenes' pictures, and their models too when `withModels`, to `files` (made if need be).
+    void ReadFilesAhead(bool withModels);
     bool loaded = false;
     bool startupReported = false;
     // After a late start, the show time the first live frame is held to; negative once it has been.

@@ -17,7 +17,8 @@ list(REMOVE_ITEM ENGINE_SOURCES
     ${CMAKE_SOURCE_DIR}/source/platform/WavDecoder.cpp
     ${CMAKE_SOURCE_DIR}/source/platform/AssimpModelImport.cpp
     ${CMAKE_SOURCE_DIR}/source/platform/GLMemory.cpp
-    ${CMAKE_SOURCE_DIR}/source/platform/RandomState.cpp)
+    ${CMAKE_SOURCE_DIR}/source/platform/RandomState.cpp
+    ${CMAKE_SOURCE_DIR}/source/platform/WorkerThreads.cpp)
 
 # Header-only libraries from Debian's packages, seen through a folder of their own so the compiler never
 # meets the host's C library headers in /usr/include.
