@@ -5,9 +5,9 @@
 // here their nearest WebGL 2 equivalent, so the rest of the code never asks which platform it runs on:
 // - texture formats that WebGL 2 cannot render to become ones it can, with the same range (16-bit unsigned
 //   normalised where the browser offers it, else 8-bit; 16-bit float with four channels for three);
-// - glMapBuffer maps a write-only copy of the whole buffer, sent on unmapping, glCopyImageSubData copies
-// through a read
-//   framebuffer, glClearDepth takes a float, glPointSize does nothing (the shaders size their points);
+// - glMapBuffer maps a write-only copy of the whole buffer, sent on unmapping; glCopyImageSubData copies
+//   through a read framebuffer; glClearDepth takes a float; glPointSize does nothing (the shaders size
+//   their points);
 // - a uniform's value is read with its program in use, since the browser's GL finds a location through the
 //   program in use whatever program the call names;
 // - capabilities WebGL 2 has always on (seamless cube maps, programmable point size, multisampling of an
