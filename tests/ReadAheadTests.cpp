@@ -107,15 +107,6 @@ struct Loaded
     std::vector<std::string> printed;
 };
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 class ReadAheadTest : public GLTest
 {
 protected:
@@ -202,7 +193,7 @@ protected:
 TEST_F(ReadAheadTest, LoadsMakeTheSameTexturesAndMeshesAsWithoutIt_AndBadFilesStillSaySo)
 {
     Loaded alone;
-    alone.printed = Lines(CaptureStdout([&] { alone = LoadAll(); }));
+    alone.printed = Testing::Lines(CaptureStdout([&] { alone = LoadAll(); }));
     ASSERT_EQ(alone.vertices.size(), 4u) << "two meshes from each good load, none from the bad one";
     EXPECT_EQ(std::count(alone.printed.begin(), alone.printed.end(),
                          "ERROR::TEXTURE:: Failed to load " + dir + "/half.png"),
@@ -244,7 +235,7 @@ TEST_F(ReadAheadTest, LoadsMakeTheSameTexturesAndMeshesAsWithoutIt_AndBadFilesSt
                 readByLoads = files.ReadByLoads();
                 unclaimed = files.Unclaimed();
             });
-        ahead.printed = Lines(said);
+        ahead.printed = Testing::Lines(said);
         EXPECT_EQ(readByLoads, c.nameEveryFile ? 0 : 2);
         EXPECT_EQ(unclaimed, 1);
 

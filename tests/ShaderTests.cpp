@@ -288,16 +288,6 @@ TEST_F(ShaderTest, ChangedFilesRebuildTheProgramAndBrokenOnesKeepTheOldOne)
     EXPECT_EQ(Testing::FirstGLError(), 0u);
 }
 
-// What the browser's GLSL ES 3.00 compiler is given, read line by line.
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 TEST(ShaderDialectTest, VersionLineBecomesGLSLES300WithPrecisionsAndTheFilesLineNumbers)
 {
     struct Case
@@ -323,7 +313,7 @@ TEST(ShaderDialectTest, VersionLineBecomesGLSLES300WithPrecisionsAndTheFilesLine
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const std::vector<std::string> lines = Lines(AsGLSLES300(c.source));
+        const std::vector<std::string> lines = Testing::Lines(AsGLSLES300(c.source));
         ASSERT_GE(lines.size(), 3u);
         EXPECT_EQ(lines[0], "#version 300 es");
         for (const char* type : {"float", "int", "sampler2D", "samplerCube", "sampler3D", "sampler2DShadow"})

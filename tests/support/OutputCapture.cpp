@@ -81,4 +81,13 @@ std::string ScratchDir(const std::string& name)
     return dir.string();
 }
 
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 } // namespace QuillonGL::Testing

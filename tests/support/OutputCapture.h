@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace QuillonGL::Testing
 {
@@ -10,6 +11,9 @@ namespace QuillonGL::Testing
 // exactly what was written, C stdio and iostreams included.
 std::string CaptureStdout(const std::function<void()>& call);
 std::string CaptureStderr(const std::function<void()>& call);
+
+// `text` split at its line ends, without them.
+std::vector<std::string> Lines(const std::string& text);
 
 // An empty scratch folder under the build tree, of this process alone (test programs run in parallel).
 std::string ScratchDir(const std::string& name);
