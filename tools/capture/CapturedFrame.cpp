@@ -23,7 +23,7 @@ void CapturedFrame::ReadBackBuffer(int newWidth, int newHeight)
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     glReadBuffer(GL_BACK);
     // Four channels: the one layout every GL reads back, WebGL 2 included; the alpha is dropped.
-    std::vector<unsigned char> rgba(size_t(width) * size_t(height) * 4);
+    rgba.resize(size_t(width) * size_t(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     for (size_t texel = 0; texel < size_t(width) * size_t(height); ++texel)

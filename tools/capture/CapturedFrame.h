@@ -24,6 +24,10 @@ public:
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgb;
+
+private:
+    // What GL hands back, four channels a pixel; kept from frame to frame so a sequence allocates it once.
+    std::vector<uint8_t> rgba;
 };
 
 } // namespace QuillonGL

@@ -20,9 +20,6 @@ namespace QuillonGL::WebGL
 
 bool norm16Targets = false;
 
-// GL_RGBA16_EXT, from the browser's 16-bit normalised texture extension.
-constexpr GLenum rgba16Normalised = 0x805B;
-
 void TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
                 GLenum format, GLenum type, const void* pixels)
 {
@@ -33,8 +30,8 @@ void TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width,
         {
             // Unsigned normalised, so clamped to 0..1 as on the desktop.
             if (norm16Targets)
-                glTexImage2D(target, level, rgba16Normalised, width, height, border, GL_RGBA,
-                             GL_UNSIGNED_SHORT, nullptr);
+                glTexImage2D(target, level, GL_RGBA16, width, height, border, GL_RGBA, GL_UNSIGNED_SHORT,
+                             nullptr);
             else
                 glTexImage2D(target, level, GL_RGBA8, width, height, border, GL_RGBA, GL_UNSIGNED_BYTE,
                              nullptr);

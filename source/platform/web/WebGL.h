@@ -16,10 +16,9 @@
 
 #include <GLES3/gl3.h>
 
-#define GLAPIENTRY
-
 // Desktop enums the show names.
 #define GL_RGB16 0x8054
+// The same value names the browser's 16-bit normalised format (EXT_texture_norm16).
 #define GL_RGBA16 0x805B
 #define GL_PROGRAM_POINT_SIZE 0x8642
 #define GL_MULTISAMPLE 0x809D
