@@ -174,7 +174,7 @@ TEST_F(ModelTest, BoundsHoldEveryVertexOfEveryMesh)
     EXPECT_EQ(missing.bounds.radius, 0.0f);
 }
 
-TEST_F(ModelTest, ParseCacheSharesOneReadButEachModelOwnsItsGLObjects)
+TEST_F(ModelTest, ParseCacheSharesOneReadAndItsListsButEachModelOwnsItsGLObjects)
 {
     const std::string path = dir + "/scene.obj";
     const std::string oneTriangle = "v 0 0 0\nv 2 0 0\nv 0 2 0\nf 1 2 3\n";
@@ -194,12 +194,19 @@ TEST_F(ModelTest, ParseCacheSharesOneReadButEachModelOwnsItsGLObjects)
         ASSERT_EQ(second.meshes[m].vertices.size(), first.meshes[m].vertices.size());
         for (size_t v = 0; v < first.meshes[m].vertices.size(); ++v)
             EXPECT_EQ(second.meshes[m].vertices[v].position, first.meshes[m].vertices[v].position);
+        // One parse is held once, however many models hold it.
+        EXPECT_EQ(second.meshes[m].vertices.data(), first.meshes[m].vertices.data());
+        EXPECT_EQ(second.meshes[m].indices.data(), first.meshes[m].indices.data());
         EXPECT_NE(second.meshes[m].vao, first.meshes[m].vao);
         EXPECT_NE(second.meshes[m].vbo, first.meshes[m].vbo);
     }
     ASSERT_EQ(second.loadedTextures.size(), 2u);
     EXPECT_NE(second.loadedTextures[0].id, first.loadedTextures[0].id);
     EXPECT_EQ(second.meshes[1].textures[1].type, "texture_normal");
+    // And so is a copy (a scene kept for seeking holds one of every model).
+    const Model copy = second;
+    EXPECT_EQ(copy.meshes[2].vertices.data(), first.meshes[2].vertices.data());
+    EXPECT_EQ(copy.meshes[2].indices, first.meshes[2].indices);
 
     // Once the cache is gone the file is read afresh.
     afterwards.Load(path);
@@ -322,7 +329,7 @@ TEST_F(ModelTest, TexturedDrawNamesSamplersByTypeAndUnitInTextureOrder)
         textures[i].id = FlatTexture(reds[i], greens[i], blues[i]);
         textures[i].type = types[i];
     }
-    Mesh mesh(vertices, {0, 1, 2, 0, 2, 3}, textures);
+    Mesh mesh(vertices, std::vector<unsigned int>{0, 1, 2, 0, 2, 3}, textures);
 
     glUseProgram(shader.ID);
     for (const char* name : {"texture_diffuse1", "texture_diffuse2", "texture_specular1", "texture_normal1"})

@@ -179,7 +179,7 @@ protected:
                 const float* first = &mesh.vertices.front().position.x;
                 loaded.vertices.emplace_back(first,
                                              first + mesh.vertices.size() * sizeof(Vertex) / sizeof(float));
-                loaded.indices.push_back(mesh.indices);
+                loaded.indices.push_back(mesh.indices.Items());
             }
             for (const MeshTexture& texture : model.loadedTextures)
                 loaded.textures.push_back(Texels(GL_TEXTURE_2D, texture.id, GL_TEXTURE_2D, 0));

@@ -12,7 +12,7 @@
 namespace QuillonGL
 {
 
-Mesh::Mesh(std::vector<Vertex> vertices, std::vector<unsigned int> indices, std::vector<MeshTexture> textures)
+Mesh::Mesh(SharedList<Vertex> vertices, SharedList<unsigned int> indices, std::vector<MeshTexture> textures)
     : vertices(std::move(vertices)), indices(std::move(indices)), textures(std::move(textures))
 {
     Upload();

@@ -3,6 +3,7 @@
 #include "core/Frustum.h"
 #include "core/Mesh.h"
 #include "core/MeshTexture.h"
+#include "core/SharedList.h"
 #include "core/SharedReads.h"
 
 #include <memory>
@@ -53,11 +54,12 @@ public:
     bool drawAsPoints = false;
     std::string directory;
 
-    // A file's meshes as read, before anything goes to the GPU.
+    // A file's meshes as read, before anything goes to the GPU. Every model loaded from one parse shares
+    // its lists.
     struct ParsedMesh
     {
-        std::vector<Vertex> vertices;
-        std::vector<unsigned int> indices;
+        SharedList<Vertex> vertices;
+        SharedList<unsigned int> indices;
         // The material's texture paths with the sampler type each is bound as, in binding order.
         std::vector<std::pair<std::string, aiString>> textures;
     };
