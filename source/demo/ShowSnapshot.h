@@ -22,10 +22,10 @@ class TheEndScene;
 
 // What the show's frames change, as it stood at one moment: every scene's state, the beat clock, the
 // spectrum, the random generator, the uniform values of every program (scenes set some in Update) and the
-// demo's frame clock. Taken
-// once the scenes are initialised, it brings the show back to its start far faster than making the scenes
-// again, which reads every file anew. The copies share their GL objects with the live scenes (those keep
-// their names for the program's life), so only what the frames change is copied back.
+// demo's frame clock. Taken once the scenes are initialised, it brings the show back to its start far faster
+// than making the scenes again, which reads every file anew. The copies share their GL objects and their
+// models' vertex and index lists with the live scenes (those keep their names for the program's life, the
+// lists never change), so the copy holds little besides what the frames change.
 class ShowSnapshot
 {
 public:
