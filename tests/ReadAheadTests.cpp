@@ -176,7 +176,7 @@ protected:
         {
             for (const Mesh& mesh : model.meshes)
             {
-                const float* first = &mesh.vertices.front().position.x;
+                const float* first = &mesh.vertices.data()->position.x;
                 loaded.vertices.emplace_back(first,
                                              first + mesh.vertices.size() * sizeof(Vertex) / sizeof(float));
                 loaded.indices.push_back(mesh.indices.Items());

@@ -19,15 +19,12 @@ public:
 
     const std::vector<T>& Items() const { return items != nullptr ? *items : Empty(); }
     size_t size() const { return Items().size(); }
-    bool empty() const { return Items().empty(); }
     const T* data() const { return Items().data(); }
-    const T& front() const { return Items().front(); }
     const T& operator[](size_t i) const { return Items()[i]; }
     typename std::vector<T>::const_iterator begin() const { return Items().begin(); }
     typename std::vector<T>::const_iterator end() const { return Items().end(); }
 
     friend bool operator==(const SharedList& a, const SharedList& b) { return a.Items() == b.Items(); }
-    friend bool operator!=(const SharedList& a, const SharedList& b) { return !(a == b); }
 
 private:
     static const std::vector<T>& Empty()
