@@ -1,8 +1,8 @@
 #include "app/QuillonDemo.h"
 
-#include "platform/GLEntryPoints.h"
 #include "app/Launcher.h"
 #include "platform/DebugChannel.h"
+#include "platform/GLEntryPoints.h"
 #include "platform/MainLoop.h"
 #include "platform/WindowSize.h"
 
@@ -175,11 +175,11 @@ void QuillonDemo::Run(QuillonDemo* app)
     glfwSetWindowSizeCallback(window, WindowSizeCallback);
     glfwSetKeyCallback(window, KeyCallback);
     glfwSetMouseButtonCallback(window, MouseButtonCallback);
-    glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
+    HidePointer(window);
     glfwSetCursorPosCallback(window, CursorPosCallback);
     glfwSetScrollCallback(window, ScrollCallback);
     if (!(settings.flags & WindowSettings::cursor))
-        glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
+        HidePointer(window);
 
     LoadGLEntryPoints();
 
@@ -202,6 +202,7 @@ void QuillonDemo::Run(QuillonDemo* app)
                 return true;
             }
             const double t = FrameTime();
+            ShowingTime(t);
             Update(t);
             Render(t);
             glfwSwapBuffers(window);

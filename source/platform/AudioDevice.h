@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,19 @@ void AudioDeviceClose();
 // Keeps `fill` from running in between, while the caller changes what it reads.
 void AudioDeviceLock();
 void AudioDeviceUnlock();
+
+// A device may play a whole decoded sample itself, from an offset, on its own thread (the browser's buffer
+// sources): it then never calls `fill`, and the layer tells it where each sample plays and asks it how long
+// the sample has been heard. True when the open device plays samples so.
+bool AudioDevicePlaysSamples();
+// Hands such a device a sample's mono frames at `rate` Hz; its voice number, or -1 when it cannot take them.
+int AudioVoiceCreate(const float* samples, size_t frames, int rate);
+// Plays the voice from frame `from` now, in place of whatever it played; AudioVoiceStop silences it.
+void AudioVoicePlay(int voice, int64_t from);
+void AudioVoiceStop(int voice);
+// Seconds of the voice heard since its last AudioVoicePlay, on the device's clock (what reaches the listener,
+// not what was queued); 0 for a stopped voice.
+double AudioVoiceHeard(int voice);
 
 // A steady clock in ticks, and its ticks per second: when the device asked, and how long ago that was.
 uint64_t AudioClockTicks();

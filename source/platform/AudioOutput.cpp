@@ -42,6 +42,10 @@ struct Sample
     // On the offline clock: the position audible at offline time `offlineAnchorTime`.
     double offlineAnchorPosition = 0.0;
     double offlineAnchorTime = 0.0;
+    // On a device that plays samples itself: the sample's voice there, and whether it plays, from
+    // `position` on (stopped, `position` is where the channel stands).
+    int voice = -1;
+    bool voicePlaying = false;
 };
 
 struct AudioState
@@ -51,6 +55,8 @@ struct AudioState
     // AudioHoldOnOfflineClock: the offline clock rules while a device stays open, playing silence.
     std::atomic<bool> held{false};
     bool deviceOpen = false;
+    // The open device plays each sample itself (AudioDevicePlaysSamples).
+    bool voiced = false;
     int deviceChannels = 2;
     double offlineTime = 0.0;
     // Whether the offline clock stands for a device: never set, working, or lost after working.
@@ -128,6 +134,14 @@ double AudibleFrame(const Sample& sample)
             return sample.offlineAnchorPosition * decodedWavRate;
         return (sample.offlineAnchorPosition + state.offlineTime - sample.offlineAnchorTime) * decodedWavRate;
     }
+    if (state.voiced)
+    {
+        const double from = static_cast<double>(sample.position.load());
+        if (!sample.voicePlaying)
+            return from;
+        return std::min(from + AudioVoiceHeard(sample.voice) * decodedWavRate,
+                        static_cast<double>(sample.samples.size()));
+    }
     int64_t position = 0;
     int frames = 0;
     uint64_t counter = 0;
@@ -161,6 +175,20 @@ double AudibleFrame(const Sample& sample)
     return static_cast<double>(start) + std::min(elapsed * decodedWavRate, static_cast<double>(frames));
 }
 
+// On a device that plays samples itself: the channel's voice plays from where the channel stands whenever
+// the channel is heard, and is silent otherwise.
+void SyncVoice(Sample& sample)
+{
+    if (!state.voiced || sample.voice < 0)
+        return;
+    const bool heard = sample.playing.load() && !sample.paused.load() && !state.held.load();
+    if (heard)
+        AudioVoicePlay(sample.voice, sample.position.load());
+    else if (sample.voicePlaying)
+        AudioVoiceStop(sample.voice);
+    sample.voicePlaying = heard;
+}
+
 // Puts the channel at sample frame `frame` now, paused or playing on from there, on both clocks.
 void MoveChannel(Sample& sample, double frame, bool paused)
 {
@@ -174,6 +202,7 @@ void MoveChannel(Sample& sample, double frame, bool paused)
     sample.callbackCounter.store(AudioClockTicks());
     sample.moved.store(true);
     sample.paused.store(paused);
+    SyncVoice(sample);
 }
 
 // Wide name to a UTF-8 path with forward slashes.
@@ -221,7 +250,16 @@ bool AudioUseOfflineClock(bool offline)
 
 void AudioHoldOnOfflineClock(bool hold)
 {
+    if (state.held.load() == hold)
+        return;
+    // A voice leaving the device is put where it was heard; one coming back plays on from where it was put.
+    if (hold)
+        for (const std::unique_ptr<Sample>& sample : state.samples)
+            if (sample->voicePlaying)
+                sample->position.store(std::llround(AudibleFrame(*sample)));
     state.held.store(hold);
+    for (const std::unique_ptr<Sample>& sample : state.samples)
+        SyncVoice(*sample);
 }
 
 void AudioSetOfflineTime(double seconds)
@@ -256,6 +294,7 @@ bool AudioInit(int device, uint32_t frequency, uint32_t)
     if (!AudioDeviceOpen(static_cast<int>(frequency), MixCallback, state.deviceChannels))
         return false;
     state.deviceOpen = true;
+    state.voiced = AudioDevicePlaysSamples();
     state.initialised = true;
     return true;
 }
@@ -267,6 +306,12 @@ uint32_t AudioSampleLoad(const wchar_t* path, uint32_t maxPlaybacks, uint32_t)
     auto sample = std::make_unique<Sample>();
     if (!DecodeSoundFile(PathFromWide(path).c_str(), sample->samples))
         return 0;
+    if (state.voiced)
+    {
+        sample->voice = AudioVoiceCreate(sample->samples.data(), sample->samples.size(), decodedWavRate);
+        if (sample->voice < 0)
+            return 0;
+    }
     DeviceLock lock;
     state.samples.push_back(std::move(sample));
     return sampleHandleBase + static_cast<uint32_t>(state.samples.size() - 1);
@@ -286,8 +331,11 @@ bool AudioChannelPlay(uint32_t channel, bool restart)
     Sample* sample = FindSample(channel, channelHandleBase);
     if (sample == nullptr || !sample->channelHandedOut)
         return false;
+    // A voice's position is where it started: it has ended once what is heard reaches the end.
+    const double reached =
+        state.voiced ? AudibleFrame(*sample) : static_cast<double>(sample->position.load());
     DeviceLock lock;
-    const bool ended = sample->position.load() >= static_cast<int64_t>(sample->samples.size());
+    const bool ended = reached >= static_cast<double>(sample->samples.size());
     if (restart || ended)
     {
         sample->position.store(0);
@@ -304,6 +352,9 @@ bool AudioChannelPlay(uint32_t channel, bool restart)
     if (sample->paused.load())
         MoveChannel(*sample, AudibleFrame(*sample), false);
     sample->playing.store(true);
+    // A voice already playing plays on, unless sent back to the start.
+    if (restart || ended || !sample->voicePlaying)
+        SyncVoice(*sample);
     return true;
 }
 
@@ -372,6 +423,7 @@ bool AudioStop()
         sample->playing.store(false);
         sample->started.store(false);
         sample->paused.store(false);
+        SyncVoice(*sample);
     }
     if (state.deviceOpen)
         AudioDevicePause(true);
@@ -385,6 +437,7 @@ bool AudioFree()
     if (state.deviceOpen)
         AudioDeviceClose();
     state.deviceOpen = false;
+    state.voiced = false;
     state.samples.clear();
     state.offlineDevice = AudioState::OfflineDevice::none;
     state.held.store(false);

@@ -16,6 +16,13 @@ std::string ShaderSourceForPlatform(const std::string& source)
 
 void FollowWindowSize(GLFWwindow*) {}
 
+void HidePointer(GLFWwindow* window)
+{
+    glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
+}
+
+void ShowingTime(double) {}
+
 const char* WindowSystemError()
 {
     const char* reason = nullptr;

@@ -11,4 +11,8 @@ namespace QuillonGL
 // belongs in `finish`, and the callables must not refer to the caller's locals.
 void RunMainLoop(std::function<bool()> frame, std::function<void()> finish);
 
+// Tells the platform the show time of the frame about to be drawn. The desktop has no use for it; the page
+// keeps it, to start again from there after losing its graphics, and shows it to its tests.
+void ShowingTime(double showTime);
+
 } // namespace QuillonGL

@@ -100,6 +100,26 @@ void AudioDeviceUnlock()
         SDL_UnlockAudioDevice(device);
 }
 
+// SDL asks for chunks: the layer mixes every sample into them.
+bool AudioDevicePlaysSamples()
+{
+    return false;
+}
+
+int AudioVoiceCreate(const float*, size_t, int)
+{
+    return -1;
+}
+
+void AudioVoicePlay(int, int64_t) {}
+
+void AudioVoiceStop(int) {}
+
+double AudioVoiceHeard(int)
+{
+    return 0.0;
+}
+
 uint64_t AudioClockTicks()
 {
     return SDL_GetPerformanceCounter();

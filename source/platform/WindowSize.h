@@ -14,4 +14,8 @@ void FollowWindowSize(GLFWwindow* window);
 // error on the desktop; the browser's GLFW keeps none (its page says what is missing).
 const char* WindowSystemError();
 
+// Hides the pointer over the show's window. The browser's GLFW cannot, so there the page's stylesheet hides
+// it over the canvas instead.
+void HidePointer(GLFWwindow* window);
+
 } // namespace QuillonGL

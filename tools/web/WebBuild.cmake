@@ -49,18 +49,20 @@ add_executable(emberfall ${CMAKE_SOURCE_DIR}/tools/web/WebMain.cpp)
 target_link_libraries(emberfall PRIVATE capture)
 set_target_properties(emberfall PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
 
-# The packed data: every generated file and shader the show reads, but the music as FLAC (decoded by the
-# browser, bit for bit the WAV's samples) in place of the WAV, and nothing the desktop alone uses.
+# The packed data: every generated file and shader the show reads, but the music as Ogg Vorbis (decoded by
+# the browser; a sixteenth of the WAV's size, and its spectrum close to the WAV's: README, "The show in a web
+# browser") in place of the WAV, and nothing the desktop alone uses. The page fetches the package
+# gzip-compressed and unpacks it itself, with the browser's own decompression.
 set(WEB_DATA_DIR ${CMAKE_BINARY_DIR}/data-web)
 file(GLOB_RECURSE WEB_DATA_FILES CONFIGURE_DEPENDS ${EMBERFALL_DATA_DIR}/*)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/data-web.stamp
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${WEB_DATA_DIR}
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${EMBERFALL_DATA_DIR} ${WEB_DATA_DIR}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${WEB_DATA_DIR}/music.wav ${WEB_DATA_DIR}/launcherBanner.bmp
-    COMMAND flac --silent --best --force -o ${WEB_DATA_DIR}/music.flac ${EMBERFALL_DATA_DIR}/music.wav
+    COMMAND oggenc --quiet --quality 2 -o ${WEB_DATA_DIR}/music.ogg ${EMBERFALL_DATA_DIR}/music.wav
     COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/data-web.stamp
     DEPENDS ${WEB_DATA_FILES}
-    COMMENT "Packing data/ for the browser, the music as FLAC"
+    COMMENT "Packing data/ for the browser, the music as Ogg Vorbis"
     VERBATIM)
 add_custom_target(web-data DEPENDS ${CMAKE_BINARY_DIR}/data-web.stamp)
 add_dependencies(emberfall web-data)
@@ -69,9 +71,13 @@ target_link_options(emberfall PRIVATE
     -sUSE_GLFW=3 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=268435456 -sMAXIMUM_MEMORY=4GB
     -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
-    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_EmberfallMix']"
-    "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','HEAPF32']"
+    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_EmberfallStartError']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','ccall','HEAPF32']"
     --preload-file ${WEB_DATA_DIR}@/data)
+# What the page fetches in place of emberfall.data: the same bytes, gzip-compressed (a fifth of the size).
+add_custom_command(TARGET emberfall POST_BUILD
+    COMMAND gzip -9 --force ${CMAKE_BINARY_DIR}/site/emberfall.data
+    VERBATIM)
 
 # The page, its script and the loading picture the page shows before the show starts.
 set(WEB_PAGE_FILES ${CMAKE_CURRENT_LIST_DIR}/index.html ${CMAKE_CURRENT_LIST_DIR}/emberfall-page.js

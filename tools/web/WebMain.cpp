@@ -7,6 +7,7 @@
 #include "CapturedFrame.h"
 #include "MusicReport.h"
 #include "ShowRenderer.h"
+#include "demo/PlayOptions.h"
 #include "demo/ShowMain.h"
 #include "platform/DataFolder.h"
 #include "platform/GL.h"
@@ -74,6 +75,18 @@ int RenderStill(int argc, char** argv)
 
 } // namespace
 } // namespace QuillonGL
+
+// Why the page's ?start= value would be refused by the player, or "" when it would be taken: the page says so
+// before the viewer clicks, in the player's own words.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* EmberfallStartError(const char* value)
+{
+    static std::string error;
+    error.clear();
+    const char* argv[] = {"emberfall", "--start", value};
+    QuillonGL::PlayOptions options;
+    options.Parse(3, argv, error);
+    return error.c_str();
+}
 
 int main(int argc, char** argv)
 {

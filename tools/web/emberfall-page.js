@@ -1,7 +1,10 @@
-// The page around the show: checks the browser, decodes the music while the packed data loads, waits for a
-// click (browsers start sound only after one), then starts the program with the player's options. With
-// ?still=T&size=WxH it renders one frame instead, as the capture tool does, and hands it to whoever serves
-// the page (a POST to "still-result", which the test harness answers).
+// The page around the show: checks the browser, shows the loading picture, downloads the program and the
+// packed data (gzip-compressed; unpacked here with the browser's own decompression) with a progress bar,
+// decodes the music, waits for a click (browsers start sound only after one), then starts the program with the
+// player's options. While the tab is hidden the music and the pictures pause together; when the graphics are
+// lost the page says so and a click starts the show again from where it stood. With ?still=T&size=WxH it
+// renders one frame instead, as the capture tool does, and hands it to whoever serves the page (a POST to
+// "still-result", which the test harness answers).
 "use strict";
 
 (function () {
@@ -10,6 +13,8 @@
   const canvas = document.getElementById("canvas");
   const cover = document.getElementById("cover");
   const prompt = document.getElementById("prompt");
+  const progress = document.getElementById("progress");
+  const bar = document.getElementById("bar");
   const message = document.getElementById("message");
   const fullscreen = document.getElementById("fullscreen");
   let failed = false;
@@ -27,6 +32,7 @@
     failed = true;
     message.textContent = text;
     message.style.display = "block";
+    progress.style.display = "none";
     post({ error: text });
   }
 
@@ -43,10 +49,14 @@
     fail("The show stopped: " + (event.message || "an error in its script"));
   });
 
+  // What the page and its tests can see of the show: set once it plays.
+  const show = { playing: false, paused: false, lost: false };
+
   const Module = {
     canvas: canvas,
     decodedSounds: {},
     fixedCanvasSize: still !== null,
+    showTime: -1,
     print: function (text) {
       console.log(text);
       // The show's own diagnostics for a file it could not read start so.
@@ -58,10 +68,6 @@
     },
     onAbort: function (reason) {
       fail("The show stopped: " + reason);
-    },
-    setStatus: function (text) {
-      if (text && !failed)
-        prompt.textContent = text.replace(/\(\d+\/\d+\)/, "").trim() || "Loading…";
     },
     stillDone: function (result) {
       if (result.error) {
@@ -76,23 +82,67 @@
       post(result);
     },
     onShowEnded: function () {
+      show.playing = false;
       cover.style.display = "flex";
       prompt.textContent = "The end. Click to watch again.";
       cover.onclick = function () { window.location.reload(); };
     },
   };
   window.Module = Module;
-
+  window.emberfallShow = show;
 
   if (!probeWebGL2()) {
     fail("This show needs WebGL 2, which this browser or its graphics driver does not offer.");
     return;
   }
 
-  // The packed data holds the music as FLAC; the browser decodes it at the show's rate, sample for sample.
+  function megabytes(bytes) {
+    return (bytes / 1e6).toFixed(1);
+  }
+
+  // Fetches each file whole, calling back with the bytes received of all of them and their total.
+  function download(names, onProgress) {
+    const received = names.map(function () { return 0; });
+    const sizes = names.map(function () { return 0; });
+    function report() {
+      const total = sizes.reduce(function (a, b) { return a + b; }, 0);
+      onProgress(received.reduce(function (a, b) { return a + b; }, 0), total);
+    }
+    return Promise.all(names.map(function (name, i) {
+      return fetch(name).then(function (response) {
+        if (!response.ok)
+          throw new Error(name + ": " + response.status + " " + response.statusText);
+        sizes[i] = Number(response.headers.get("Content-Length")) || 0;
+        const reader = response.body.getReader();
+        const chunks = [];
+        function pump() {
+          return reader.read().then(function (part) {
+            if (part.done)
+              return new Blob(chunks);
+            chunks.push(part.value);
+            received[i] += part.value.length;
+            report();
+            return pump();
+          });
+        }
+        return pump();
+      });
+    }));
+  }
+
+  function showProgress(received, total) {
+    if (failed)
+      return;
+    const fraction = total > 0 ? Math.min(received / total, 1) : 0;
+    bar.style.width = (100 * fraction).toFixed(1) + "%";
+    prompt.textContent = total > 0 ? "Loading " + megabytes(received) + " of " + megabytes(total) + " MB"
+                                   : "Loading " + megabytes(received) + " MB";
+  }
+
+  // The packed data holds the music as Ogg Vorbis; the browser decodes it at the show's rate.
   function decodeSounds() {
     const decoder = new OfflineAudioContext(2, 1, 44100);
-    const names = Module.FS.readdir("/data").filter(function (name) { return name.endsWith(".flac"); });
+    const names = Module.FS.readdir("/data").filter(function (name) { return name.endsWith(".ogg"); });
     return Promise.all(names.map(function (name) {
       const bytes = Module.FS.readFile("/data/" + name);
       return decoder.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length))
@@ -118,6 +168,7 @@
     cover.style.display = "none";
     fullscreen.style.display = "block";
     canvas.focus();
+    show.playing = true;
     Module.callMain(args);
   }
 
@@ -127,10 +178,17 @@
 
   Module.onRuntimeInitialized = function () {
     console.info("emberfall: program and data loaded at " + seconds());
+    const from = query.get("start");
+    const startError = from === null ? "" : Module.ccall("EmberfallStartError", "string", ["string"], [from]);
+    if (startError) {
+      fail("The address's " + startError.replace("--start", "?start=") + ".");
+      return;
+    }
     decodeSounds().then(function () {
       if (failed)
         return;
       console.info("emberfall: music decoded at " + seconds());
+      progress.style.display = "none";
       if (still !== null) {
         cover.style.display = "none";
         start();
@@ -145,6 +203,71 @@
     });
   };
 
+  // The picture first, so that it shows at once; then the program and the data, with their progress.
+  function loadShow() {
+    showProgress(0, 0);
+    download(["emberfall.wasm", "emberfall.data.gz"], showProgress).then(function (files) {
+      const data = files[1].stream().pipeThrough(new DecompressionStream("gzip"));
+      return Promise.all([files[0].arrayBuffer(), new Response(data).arrayBuffer()]);
+    }).then(function (files) {
+      if (failed)
+        return;
+      console.info("emberfall: downloaded at " + seconds());
+      prompt.textContent = "Loading…";
+      Module.wasmBinary = files[0];
+      Module.getPreloadedPackage = function () { return files[1]; };
+      const program = document.createElement("script");
+      program.src = "emberfall.js";
+      program.onerror = function () { fail("The show's program could not be loaded."); };
+      document.body.appendChild(program);
+    }).catch(function (error) {
+      fail("The show could not be downloaded: " + error.message);
+    });
+  }
+  const picture = new Image();
+  picture.onload = picture.onerror = loadShow;
+  picture.src = "loading.jpg";
+
+  // Hidden, the show pauses: the music's clock, and with it the show's time, holds, and no frame is drawn.
+  // Visible again, the music plays on from where it stood before the first frame is drawn.
+  document.addEventListener("visibilitychange", function () {
+    if (!show.playing || show.lost || !Module.audioContext)
+      return;
+    if (document.hidden) {
+      show.paused = true;
+      Module.pauseMainLoop();
+      Module.audioContext.suspend();
+    } else {
+      Module.audioContext.resume().then(function () {
+        if (document.hidden || show.lost)
+          return;
+        show.paused = false;
+        Module.resumeMainLoop();
+      });
+    }
+  });
+
+  // The graphics lost (a driver reset, a GPU taken away): the show stops where it stood, and the page offers
+  // to start it again from there in a fresh page, which gets a fresh context.
+  canvas.addEventListener("webglcontextlost", function () {
+    if (!show.playing)
+      return;
+    show.lost = true;
+    Module.pauseMainLoop();
+    if (Module.audioContext)
+      Module.audioContext.suspend();
+    const at = Math.max(Math.floor(Module.showTime * 10) / 10, 0);
+    message.textContent = "The graphics were lost (the GPU was reset or taken away). Click to go on from " +
+                          at.toFixed(1) + " s.";
+    message.style.display = "block";
+    const again = function () {
+      const address = new URL(window.location.href);
+      address.searchParams.set("start", at.toFixed(1));
+      window.location.assign(address.toString());
+    };
+    document.body.addEventListener("click", again);
+  });
+
   function enterFullscreen() {
     if (!document.fullscreenElement)
       document.documentElement.requestFullscreen().catch(function () {});
@@ -153,5 +276,8 @@
   window.addEventListener("keydown", function (event) {
     if (event.key === "f" || event.key === "F")
       enterFullscreen();
+    // F1 is the show's overlay, not the browser's help.
+    if (event.key === "F1")
+      event.preventDefault();
   });
 })();

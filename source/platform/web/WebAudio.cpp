@@ -1,9 +1,12 @@
-// Browser audio back-end: the output is a Web Audio script processor on the page's AudioContext (made by the
-// page at the viewer's click, since browsers start sound only after a gesture, at 44100 Hz), which asks the
-// mixer for 4096 stereo frames at a time as the desktop's device does; the clock is the page's; sound files
-// are decoded by the browser when the page loads (the packed data holds the music as FLAC, which decodes to
-// exactly the samples of the WAV it was made from) and mixed to mono here, as on the desktop. Everything runs
-// on the page's one thread, so the device needs no lock.
+// Browser audio back-end: the page's AudioContext (made by the page at the viewer's click, since browsers
+// start sound only after a gesture, at 44100 Hz) plays each sample itself: the mono sound is copied once into
+// an AudioBuffer, and a buffer source started at an offset plays it on the browser's audio thread, so a slow
+// frame or a busy page never holds the sound. A seek, a pause or a loop stops the source and starts a new one
+// where the layer puts the channel. What is heard is read from the context's clock at its output (the
+// latency to the listener taken off), so the pictures follow the sound as on the desktop. The page suspends
+// the context while the tab is hidden or the graphics are lost: the context's clock, the music and with them
+// the show's time then hold. Sound files are decoded by the browser when the page loads and mixed to mono
+// here, as on the desktop. Everything runs on the page's one thread, so the device needs no lock.
 #include "platform/AudioDevice.h"
 
 #include "platform/MonoMix.h"
@@ -15,85 +18,119 @@
 namespace QuillonGL
 {
 
-namespace
-{
-
-AudioDeviceFill deviceFill = nullptr;
-constexpr int chunkFrames = 4096;
-constexpr int deviceChannels = 2;
-float chunk[chunkFrames * deviceChannels];
-
-} // namespace
-
-} // namespace QuillonGL
-
-// Called by the page's audio processing: the next `frames` frames, interleaved, at the address returned.
-extern "C" EMSCRIPTEN_KEEPALIVE float* EmberfallMix(int frames)
-{
-    using namespace QuillonGL;
-    if (frames > chunkFrames)
-        frames = chunkFrames;
-    if (deviceFill != nullptr)
-        deviceFill(chunk, frames, deviceChannels);
-    return chunk;
-}
-
-namespace QuillonGL
-{
-
 bool AudioDeviceOpen(int rate, AudioDeviceFill fill, int& channels)
 {
-    if (deviceFill != nullptr || fill == nullptr)
+    if (fill == nullptr)
         return false;
-    deviceFill = fill;
     const int opened = EM_ASM_INT(
         {
             const context = Module.audioContext;
-            if (!context || context.sampleRate != $0 || context.state == "closed")
+            if (!context || context.sampleRate != $0 || context.state == "closed" || Module.voices)
                 return 0;
-            const node = context.createScriptProcessor($1, 0, 2);
-            node.onaudioprocess = function(event)
+            Module.voices = [];
+            // The context time the listener hears now: the output's own timestamp, carried on by the page's
+            // clock since it was taken while the context runs, else the time rendered less the latency.
+            Module.heardContextTime = function()
             {
-                const out = event.outputBuffer;
-                const frames = out.length;
-                const at = Module._EmberfallMix(frames) >> 2;
-                const samples = Module.HEAPF32;
-                const left = out.getChannelData(0);
-                const right = out.getChannelData(1);
-                for (let i = 0; i < frames; ++i)
+                const stamp = context.getOutputTimestamp ? context.getOutputTimestamp() : null;
+                if (stamp && stamp.contextTime > 0)
                 {
-                    left[i] = samples[at + 2 * i];
-                    right[i] = samples[at + 2 * i + 1];
+                    let since = 0;
+                    if (context.state == "running")
+                        since =
+                            Math.min(Math.max((performance.now() - stamp.performanceTime) / 1000, 0), 0.1);
+                    return stamp.contextTime + since;
                 }
+                return context.currentTime - (context.outputLatency || context.baseLatency || 0);
             };
-            node.connect(context.destination);
-            Module.audioNode = node;
             context.resume();
             return 1;
         },
-        rate, chunkFrames);
+        rate);
     if (opened == 0)
-    {
-        deviceFill = nullptr;
         return false;
-    }
-    channels = deviceChannels;
+    channels = 2;
     return true;
 }
 
-void AudioDevicePause(bool paused)
+bool AudioDevicePlaysSamples()
+{
+    return true;
+}
+
+int AudioVoiceCreate(const float* samples, size_t frames, int rate)
+{
+    return EM_ASM_INT(
+        {
+            const context = Module.audioContext;
+            if (!context || !Module.voices || $1 == 0)
+                return -1;
+            let buffer;
+            try
+            {
+                buffer = context.createBuffer(1, $1, $2);
+            }
+            catch (e)
+            {
+                return -1;
+            }
+            buffer.copyToChannel(Module.HEAPF32.subarray($0 >> 2, ($0 >> 2) + $1), 0);
+            Module.voices.push({buffer : buffer, source : null, offset : 0, startedAt : 0});
+            return Module.voices.length - 1;
+        },
+        samples, frames, rate);
+}
+
+void AudioVoicePlay(int voice, int64_t from)
 {
     EM_ASM(
         {
-            if (!Module.audioNode)
+            const context = Module.audioContext;
+            const voice = Module.voices[$0];
+            if (voice.source)
+                voice.source.stop();
+            voice.source = null;
+            const offset = $1 / voice.buffer.sampleRate;
+            if (offset >= voice.buffer.duration)
                 return;
-            if ($0)
-                Module.audioNode.disconnect();
-            else
-                Module.audioNode.connect(Module.audioContext.destination);
+            const source = context.createBufferSource();
+            source.buffer = voice.buffer;
+            source.connect(context.destination);
+            // Started now, it is first heard when the context's output reaches the time it was started at.
+            source.start(0, offset);
+            voice.source = source;
+            voice.offset = offset;
+            voice.startedAt = context.currentTime;
         },
-        paused);
+        voice, static_cast<double>(from));
 }
+
+void AudioVoiceStop(int voice)
+{
+    EM_ASM(
+        {
+            const voice = Module.voices[$0];
+            if (voice.source)
+                voice.source.stop();
+            voice.source = null;
+        },
+        voice);
+}
+
+double AudioVoiceHeard(int voice)
+{
+    return EM_ASM_DOUBLE(
+        {
+            const voice = Module.voices[$0];
+            if (!voice.source)
+                return 0;
+            return Math.max(Module.heardContextTime() - voice.startedAt, 0);
+        },
+        voice);
+}
+
+// The layer stops and starts the voices itself.
+void AudioDevicePause(bool) {}
 
 bool AudioDeviceStopped()
 {
@@ -103,11 +140,11 @@ bool AudioDeviceStopped()
 void AudioDeviceClose()
 {
     EM_ASM({
-        if (Module.audioNode)
-            Module.audioNode.disconnect();
-        Module.audioNode = null;
+        for (const voice of Module.voices || [])
+            if (voice.source)
+                voice.source.stop();
+        Module.voices = null;
     });
-    deviceFill = nullptr;
 }
 
 void AudioDeviceLock() {}
@@ -128,9 +165,9 @@ bool DecodeSoundFile(const char* path, std::vector<float>& samples)
 {
     samples.clear();
     std::string name = path;
-    // The page decoded the FLAC packed in place of each WAV.
+    // The page decoded the compressed music packed in place of each WAV.
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".wav") == 0)
-        name.replace(name.size() - 4, 4, ".flac");
+        name.replace(name.size() - 4, 4, ".ogg");
     const int frames = EM_ASM_INT(
         {
             const sound = (Module.decodedSounds || {})[UTF8ToString($0)];

@@ -88,6 +88,13 @@ void FollowWindowSize(GLFWwindow* window)
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, PageResized);
 }
 
+void HidePointer(GLFWwindow*) {}
+
+void ShowingTime(double showTime)
+{
+    EM_ASM({ Module.showTime = $0; }, showTime);
+}
+
 const char* WindowSystemError()
 {
     return nullptr;
