@@ -4,7 +4,10 @@
 For one time in every scene's window, the frame the page renders in its capture mode must match the desktop
 capture tool's frame at the same time and size (mean absolute difference at most 3 of 255 per channel), the
 page must have met no WebGL error on the way, and the music it decoded must have the desktop's length and
-give the desktop's spectrum at that time. Needs build/ (the desktop build) and build-web/ (scripts/build-web).
+give nearly the desktop's spectrum at that time. Then the page as a viewer meets it, in one browser driven
+through its DevTools protocol: the first load through a throttled line (bytes, progress, timing), the music
+going on through a held main thread, the keys, a hidden tab, lost graphics, bad ?start= values, and a
+console with nothing of ours in it. Needs build/ (the desktop build) and build-web/ (scripts/build-web).
 Writes each pair side by side (browser left, desktop right) to out/web-vs-desktop/.
 """
 import json
@@ -20,11 +23,15 @@ import pictures  # noqa: E402
 import live_page  # noqa: E402
 
 # One time inside each scene's window of the time line.
-SCENES = [("Intro", 20), ("Falling", 65), ("Tube", 97), ("Opening", 120), ("Climb", 149), ("Ballerina", 174),
-          ("End", 194)]
+# One time inside each scene's window of the time line, and the Tube's brightest stretch of highlights and haze.
+SCENES = [("Intro", 20), ("Falling", 65), ("Tube", 95.2), ("Tube", 97), ("Opening", 120), ("Climb", 149),
+          ("Ballerina", 174), ("End", 194)]
 SIZE = "320x180"
 MOST_MEAN_DIFFERENCE = 3.0
-MOST_SPECTRUM_DIFFERENCE = 1e-4
+# The browser plays the music from Ogg Vorbis, which keeps the spectrum's shape up to its 16.5 kHz cut-off but
+# not every bin's value: at the test's times the largest bin differs from the WAV's by at most 0.013 (of bins
+# peaking at 0.04 to 0.4); twice that is allowed.
+MOST_SPECTRUM_DIFFERENCE = 0.025
 
 
 def run(command):
@@ -34,10 +41,10 @@ def run(command):
 
 
 def check_scene(name, time, out):
-    web_png = os.path.join(out, "%s-browser.png" % name)
-    web_report = os.path.join(out, "%s-browser.json" % name)
-    desk_png = os.path.join(out, "%s-desktop.png" % name)
-    desk_report = os.path.join(out, "%s-desktop.json" % name)
+    web_png = os.path.join(out, "%s-%gs-browser.png" % (name, time))
+    web_report = os.path.join(out, "%s-%gs-browser.json" % (name, time))
+    desk_png = os.path.join(out, "%s-%gs-desktop.png" % (name, time))
+    desk_report = os.path.join(out, "%s-%gs-desktop.json" % (name, time))
     run(["bash", "scripts/web-still", str(time), SIZE, web_png, "--report", web_report])
     run(["bash", "scripts/with-display", "build/emberfall-capture", "--still", str(time), "--size", SIZE,
          "--out", desk_png, "--music-report", desk_report])

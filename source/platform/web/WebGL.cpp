@@ -28,13 +28,15 @@ void TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width,
     {
         if (internalFormat == GL_RGB16)
         {
-            // Unsigned normalised, so clamped to 0..1 as on the desktop.
+            // Unsigned normalised, so clamped to 0..1 as on the desktop (half floats would keep what a
+            // scene writes above 1, and its bloom would glow brighter). Without 16 bits, 10: at 8 the Tube's
+            // faint particles, added up by the thousand, round away.
             if (norm16Targets)
                 glTexImage2D(target, level, GL_RGBA16, width, height, border, GL_RGBA, GL_UNSIGNED_SHORT,
                              nullptr);
             else
-                glTexImage2D(target, level, GL_RGBA8, width, height, border, GL_RGBA, GL_UNSIGNED_BYTE,
-                             nullptr);
+                glTexImage2D(target, level, GL_RGB10_A2, width, height, border, GL_RGBA,
+                             GL_UNSIGNED_INT_2_10_10_10_REV, nullptr);
             return;
         }
         if (internalFormat == GL_RGB16F)
