@@ -15,7 +15,6 @@ import os
 import re
 import subprocess
 import sys
-import time
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tools", "web"))
@@ -175,8 +174,15 @@ def check_stall(page):
         advanced, before["held"], behind, frame)
 
 
+# Seeking keys, as the desktop's: the key, its code, and where the show goes from `t` (scenes start at 0, 44
+# and 87 s).
+SEEKS = [("ArrowRight", "ArrowRight", 39, lambda t: t + 5), ("ArrowLeft", "ArrowLeft", 37, lambda t: t - 5),
+         ("PageDown", "PageDown", 34, lambda t: 44.0), ("PageUp", "PageUp", 33, lambda t: 0.0),
+         ("3", "Digit3", 51, lambda t: 87.0), ("Home", "Home", 36, lambda t: 0.0)]
+
+
 def check_keys(page):
-    """Space pauses and resumes the pictures and the music together; the right arrow seeks 5 s ahead."""
+    """Space pauses and resumes the pictures and the music together; the seeking keys move both."""
     faults = []
     page.press(" ", "Space", 32)
     page.run(NEXT_FRAME % "0")
@@ -185,14 +191,17 @@ def check_keys(page):
         faults.append("Space did not pause: %s" % paused)
     page.press(" ", "Space", 32)
     page.wait_for("Module.showTime > %f" % (paused[-1]["show"] + 0.05), timeout=30)
-    before = page.run("Module.showTime")
-    page.press("ArrowRight", "ArrowRight", 39)
-    try:
-        page.wait_for("Module.showTime > %f && Math.abs(%s - %f - Module.showTime) < 0.5" % (before + 4.5, MUSIC, LEAD),
-                      timeout=60)
-    except live_page.PageError as error:
-        faults.append("the right arrow did not seek 5 s ahead with the music: %s" % error)
-    return faults, "paused at %.2f s" % paused[0]["show"]
+    for key, code, key_code, target in SEEKS:
+        page.run(NEXT_FRAME % "0")
+        aim = max(target(page.run("Module.showTime")), 0.0)
+        page.press(key, code, key_code)
+        try:
+            # There, with the music where the pictures are.
+            page.wait_for("Module.showTime >= %f && Module.showTime < %f && Math.abs(%s - %f - Module.showTime) < 0.3"
+                          % (aim - 0.05, aim + 3, MUSIC, LEAD), timeout=60)
+        except live_page.PageError as error:
+            faults.append("%s did not take the show and the music to %.2f s: %s" % (key, aim, error))
+    return faults, "paused at %.2f s; %s" % (paused[0]["show"], ", ".join(seek[0] for seek in SEEKS))
 
 
 def check_hidden(page):
