@@ -201,15 +201,30 @@ def check_keys(page):
                           % (aim - 0.05, aim + 3, MUSIC, LEAD), timeout=60)
         except live_page.PageError as error:
             faults.append("%s did not take the show and the music to %.2f s: %s" % (key, aim, error))
-    return faults, "paused at %.2f s; %s" % (paused[0]["show"], ", ".join(seek[0] for seek in SEEKS))
+    # L loops the scene playing: from near the Tube's end (107.5 s) the show and the music go back to its start.
+    page.press("3", "Digit3", 51)
+    page.wait_for("Module.showTime >= 87 && Module.showTime < 90", timeout=60)
+    page.press("l", "KeyL", 76)
+    for _ in range(4):
+        page.press("ArrowRight", "ArrowRight", 39)
+    try:
+        page.wait_for("Module.showTime > 105", timeout=60)
+        page.wait_for("Module.showTime >= 87 && Module.showTime < 90 && Math.abs(%s - %f - Module.showTime) < 0.3"
+                      % (MUSIC, LEAD), timeout=60)
+    except live_page.PageError as error:
+        faults.append("L did not loop the Tube with its music: %s" % error)
+    page.press("l", "KeyL", 76)
+    return faults, "paused at %.2f s; %s, L" % (paused[0]["show"], ", ".join(seek[0] for seek in SEEKS))
 
 
 def check_hidden(page):
     """Hidden, the music and the pictures hold; shown again, they go on from there with no jump."""
-    page.run("window.framesSeen = 0; (function count() { window.framesSeen++; requestAnimationFrame(count); })()")
-    before = page.run(NEXT_FRAME % SHOWN)
+    page.run("window.framesSeen = 0; (function count() { window.framesSeen++; requestAnimationFrame(count); })();"
+             " document.addEventListener('visibilitychange', function () { if (document.hidden) window.hiddenAt = %s; },"
+             " { once: true })" % SHOWN)
     hidden = page.call("Target.createTarget", url="about:blank")["targetId"]
-    page.wait_for("document.hidden", timeout=10)
+    # Where the music and the show stood as the tab was hidden.
+    before = page.wait_for("document.hidden && window.hiddenAt", timeout=10)
     frames = page.run("window.framesSeen")
     # Hidden for three seconds of the browser's time: the length of the absence is what is tested.
     away = page.run("new Promise(function (resolve) { const began = performance.now(); setTimeout(function () {"

@@ -100,7 +100,8 @@
     return (bytes / 1e6).toFixed(1);
   }
 
-  // Fetches each file whole, calling back with the bytes received of all of them and their total.
+  // Fetches each file, calling back with the bytes received of all of them and their total as they come, and
+  // hands each on as a stream as it arrives.
   function download(names, onProgress) {
     const received = names.map(function () { return 0; });
     const sizes = names.map(function () { return 0; });
@@ -108,26 +109,20 @@
       const total = sizes.reduce(function (a, b) { return a + b; }, 0);
       onProgress(received.reduce(function (a, b) { return a + b; }, 0), total);
     }
-    return Promise.all(names.map(function (name, i) {
+    return names.map(function (name, i) {
       return fetch(name).then(function (response) {
         if (!response.ok)
           throw new Error(name + ": " + response.status + " " + response.statusText);
         sizes[i] = Number(response.headers.get("Content-Length")) || 0;
-        const reader = response.body.getReader();
-        const chunks = [];
-        function pump() {
-          return reader.read().then(function (part) {
-            if (part.done)
-              return new Blob(chunks);
-            chunks.push(part.value);
-            received[i] += part.value.length;
+        return response.body.pipeThrough(new TransformStream({
+          transform: function (chunk, controller) {
+            received[i] += chunk.length;
             report();
-            return pump();
-          });
-        }
-        return pump();
+            controller.enqueue(chunk);
+          },
+        }));
       });
-    }));
+    });
   }
 
   function showProgress(received, total) {
@@ -203,23 +198,34 @@
     });
   };
 
-  // The picture first, so that it shows at once; then the program and the data, with their progress.
+  // The picture first, so that it shows at once; then the program and the data, with their progress. The
+  // program compiles, and the data unpacks, while the rest still arrives.
   function loadShow() {
     showProgress(0, 0);
-    download(["emberfall.wasm", "emberfall.data.gz"], showProgress).then(function (files) {
-      const data = files[1].stream().pipeThrough(new DecompressionStream("gzip"));
-      return Promise.all([files[0].arrayBuffer(), new Response(data).arrayBuffer()]);
-    }).then(function (files) {
+    const streams = download(["emberfall.wasm", "emberfall.data.gz"], showProgress);
+    const program = streams[0].then(function (stream) {
+      return new Response(stream).arrayBuffer();
+    }).then(function (bytes) {
+      return WebAssembly.compile(bytes);
+    });
+    const data = streams[1].then(function (stream) {
+      return new Response(stream.pipeThrough(new DecompressionStream("gzip"))).arrayBuffer();
+    });
+    Promise.all([program, data]).then(function (files) {
       if (failed)
         return;
       console.info("emberfall: downloaded at " + seconds());
       prompt.textContent = "Loading…";
-      Module.wasmBinary = files[0];
+      Module.instantiateWasm = function (imports, receive) {
+        WebAssembly.instantiate(files[0], imports).then(function (instance) { receive(instance, files[0]); })
+          .catch(function (error) { fail("The show's program could not be started: " + error.message); });
+        return {};
+      };
       Module.getPreloadedPackage = function () { return files[1]; };
-      const program = document.createElement("script");
-      program.src = "emberfall.js";
-      program.onerror = function () { fail("The show's program could not be loaded."); };
-      document.body.appendChild(program);
+      const script = document.createElement("script");
+      script.src = "emberfall.js";
+      script.onerror = function () { fail("The show's program could not be loaded."); };
+      document.body.appendChild(script);
     }).catch(function (error) {
       fail("The show could not be downloaded: " + error.message);
     });
