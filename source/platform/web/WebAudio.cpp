@@ -194,8 +194,6 @@ bool DecodeSoundFile(const char* path, std::vector<float>& samples)
                 for (let i = 0; i < data.length; ++i)
                     Module.HEAPF32[at + i * channels + c] = data[i];
             }
-            // Read once: the mono copy is what plays.
-            delete Module.decodedSounds[UTF8ToString($0)];
         },
         name.c_str(), interleaved.data());
     MixDownToMono(interleaved.data(), static_cast<size_t>(frames), channels, samples);
