@@ -4,7 +4,8 @@
 // for OpenGL 4.3 core; the few desktop calls, enums and texture formats it uses that WebGL 2 lacks are given
 // here their nearest WebGL 2 equivalent, so the rest of the code never asks which platform it runs on:
 // - texture formats that WebGL 2 cannot render to become ones it can, with the same range (16-bit unsigned
-//   normalised where the browser offers it, else 8-bit; 16-bit float with four channels for three);
+//   normalised where the browser offers it, else 10-bit normalised; 16-bit float with four channels for
+//   three);
 // - glMapBuffer maps a write-only copy of the whole buffer, sent on unmapping; glCopyImageSubData copies
 //   through a read framebuffer; glClearDepth takes a float; glPointSize does nothing (the shaders size
 //   their points);
