@@ -1,5 +1,6 @@
 #include "scenes/BallerinaScene.h"
 
+#include "core/FillCounter.h"
 #include "core/TargetPool.h"
 #include "core/TextureUnits.h"
 #include "core/Uniforms.h"
@@ -223,6 +224,7 @@ void BallerinaScene::RenderReflections()
 {
     glViewport(0, 0, reflectionTarget.width, reflectionTarget.height);
     glBindFramebuffer(GL_FRAMEBUFFER, reflectionTarget.fbo);
+    const FillSection section("reflection");
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const glm::mat4 projection = ReflectionProjection(nearPlane, farPlane);

@@ -2,6 +2,7 @@
 
 #include "core/Angles.h"
 #include "core/Backdrop.h"
+#include "core/FillCounter.h"
 #include "core/ScreenPass.h"
 #include "core/TargetPool.h"
 #include "core/TextureLoaders.h"
@@ -378,6 +379,7 @@ void TheClimbScene::Render()
     DrawToScreen(screenShader, screenQuad, vignette.target.colorTexture, fadeAmount);
 
     // Dirt on the lens, lit up by the music's highs.
+    const FillSection section("screen");
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     glUseProgram(climbScreenShader.ID);
