@@ -318,6 +318,7 @@ void BallerinaScene::Render()
                        100.0f, nearPlane, farPlane);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const FillSection screen("screen");
     glClearColor(0.0f, 1.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
