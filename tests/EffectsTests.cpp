@@ -1,10 +1,14 @@
 #include "fx/Bloom.h"
 #include "fx/DepthOfField.h"
 #include "fx/GaussianBlur.h"
+#include "fx/ReducedLayer.h"
 #include "fx/Vignette.h"
 
 #include "core/Framebuffer.h"
+#include "core/ScreenQuad.h"
+#include "core/Shader.h"
 #include "core/UnitQuad.h"
+#include "particles/CPUParticleSystem.h"
 
 #include "support/GLFixture.h"
 #include "support/OutputCapture.h"
@@ -14,6 +18,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -583,4 +588,136 @@ TEST_F(Effects, EffectsBuildWithoutAnyShaderReport)
             vignette.Init(W, H);
         });
     EXPECT_EQ(out, "");
+}
+
+// A soft particle half behind a box, drawn through a layer at a half and at a quarter of each side and
+// added over the picture, against the same particle drawn over the picture at full size. The box hides
+// its half exactly (not one texel of light on the box), and along the box's outline the layer neither
+// loses light (a dark rim) nor adds any (a bright one): every pixel stays within a stated tolerance of
+// the full-size draw.
+TEST_F(Effects, ReducedLayerHidesWhatIsBehindAndLeavesNoRimAlongOutlines)
+{
+    constexpr int size = 128;
+    Framebuffer picture;
+    picture.Init(size, size, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
+
+    // The box: a grey quad over the left half at depth 0.5, nearer than the particle.
+    Shader screen("data/Shaders/screenQuadShader.vs", "data/Shaders/screenQuadShader.fs");
+    ScreenQuad quad;
+    quad.Build();
+    const GLuint grey = MakeTexture(1, 1, [](int, int) { return glm::vec3(0.25f); });
+
+    // The particle: a soft round sprite (smooth as the show's are), additive as every particle layer is,
+    // lying behind the box with its bright middle on the box's edge.
+    std::vector<unsigned char> sprite(64 * 64 * 4);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+        {
+            const float r = std::hypot(x + 0.5f - 32.0f, y + 0.5f - 32.0f) / 32.0f;
+            unsigned char* p = &sprite[(size_t(y) * 64 + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            const float falloff = std::max(0.0f, 1.0f - r * r);
+            p[3] = static_cast<unsigned char>(255.0f * falloff * falloff);
+        }
+    GLuint spriteTexture = 0;
+    glGenTextures(1, &spriteTexture);
+    glBindTexture(GL_TEXTURE_2D, spriteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, sprite.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    Shader particleShader("data/Shaders/Particles/basicNoBillboard.vs", "data/Shaders/Particles/basic.fs");
+    CPUParticleSystem particles;
+    particles.program = particleShader.ID;
+    particles.depthProgram = ~0u;
+    particles.texture = spriteTexture;
+    particles.maxParticles = 5000;
+    particles.Prepare();
+    particles.particleScale = glm::vec3(0.6f);
+    Particle p;
+    p.position = glm::vec3(0.0f, 0.1f, -8.0f);
+    p.color = glm::vec4(1.0f, 0.8f, 0.6f, 0.9f);
+    particles.particles.push_back(p);
+    const glm::mat4 projection = glm::ortho(-1.0f, 1.0f, -1.0f, 1.0f, 0.1f, 10.0f);
+    const glm::mat4 view(1.0f);
+
+    const auto drawBox = [&]
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, picture.fbo);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glUseProgram(screen.ID);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, grey);
+        glViewport(0, 0, size / 2, size);
+        quad.Draw();
+        glViewport(0, 0, size, size);
+    };
+    const auto read = [&]
+    {
+        std::vector<float> texels(size_t(size) * size * 3);
+        glBindTexture(GL_TEXTURE_2D, picture.colorTexture);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_FLOAT, texels.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return texels;
+    };
+
+    drawBox();
+    particles.Draw(projection, view);
+    const std::vector<float> full = read();
+    // The fixture shows what it must: light on the open half, the box alone on the other.
+    ASSERT_GT(full[(size_t(size / 2 + 6) * size + size / 2 + 6) * 3], 0.3f);
+    ASSERT_NEAR(full[(size_t(size / 2) * size + size / 2 - 6) * 3], 0.25f, 1e-4f);
+
+    // The stated tolerance per reduction: the largest difference anywhere, which filtering a sprite
+    // 77 pixels wide from 38 or 19 texels gives near its bright middle.
+    const struct
+    {
+        int reduction;
+        float worst;
+    } cases[] = {{2, 2.0f / 255.0f}, {4, 4.0f / 255.0f}};
+    for (const auto& c : cases)
+    {
+        ReducedLayer layer;
+        layer.Init(size, size, c.reduction, GL_RGB16, GL_RGB);
+        drawBox();
+        layer.Begin();
+        particles.Draw(projection, view);
+        layer.Composite(picture.fbo, size, size);
+        const std::vector<float> reduced = read();
+
+        float hiddenLight = 0.0f, worst = 0.0f;
+        double sum = 0.0, outlineSigned = 0.0;
+        int outlineCount = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                for (int k = 0; k < 3; ++k)
+                {
+                    const size_t i = (size_t(y) * size + x) * 3 + k;
+                    const float difference = reduced[i] - full[i];
+                    worst = std::max(worst, std::abs(difference));
+                    sum += std::abs(difference);
+                    if (x < size / 2)
+                        hiddenLight = std::max(hiddenLight, std::abs(reduced[i] - 0.25f));
+                    else if (x < size / 2 + 2 * c.reduction)
+                    {
+                        outlineSigned += difference;
+                        ++outlineCount;
+                    }
+                }
+        EXPECT_LT(hiddenLight, 1e-4f) << "light shows on the box at 1/" << c.reduction;
+        // A rim is light lost (dark) or added (bright) all along the outline: the mean of the signed
+        // differences over the two reduced texels next to it.
+        EXPECT_LT(std::abs(outlineSigned / outlineCount) * 255.0, 0.25)
+            << "a rim along the outline at 1/" << c.reduction;
+        EXPECT_LT(worst, c.worst) << "at 1/" << c.reduction;
+        EXPECT_LT(sum / (size * size * 3) * 255.0, 0.5) << "at 1/" << c.reduction;
+    }
+    glDeleteTextures(1, &spriteTexture);
+    glDeleteTextures(1, &grey);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, W, H);
+    glDisable(GL_DEPTH_TEST);
+    EXPECT_EQ(FirstGLError(), 0u);
 }

@@ -1,11 +1,15 @@
 #include "core/CubeFramebuffer.h"
+#include "core/FillCounter.h"
 #include "core/Framebuffer.h"
+#include "core/ScreenQuad.h"
+#include "core/Shader.h"
 #include "support/GLFixture.h"
 #include "support/OutputCapture.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -284,6 +288,82 @@ TEST_F(FramebufferTest, CubeTargetHasSixFloatFacesAndRendersIntoTheAttachedOne)
     EXPECT_EQ(TextureLevelParameter(GL_TEXTURE_CUBE_MAP, cube.cubeTexture, GL_TEXTURE_CUBE_MAP_NEGATIVE_Z,
                                     GL_TEXTURE_WIDTH),
               8);
+    EXPECT_EQ(Testing::FirstGLError(), 0u);
+}
+
+// The fill counter reads what the GL wrote as pictures of the target's area, split by the sections the
+// passes open; nested sections give the count back to the enclosing one. With no counter active a
+// section starts no query, so the show's frames carry none.
+TEST_F(FramebufferTest, FillCounterReadsPicturesWrittenBySection)
+{
+    Framebuffer target;
+    target.Init(64, 32, GL_RGB8, GL_RGB, GL_DEPTH_COMPONENT);
+    Shader shader("data/Shaders/screenQuadShader.vs", "data/Shaders/screenQuadShader.fs");
+    ScreenQuad quad;
+    quad.Build();
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(shader.ID);
+    const auto drawAt = [&](int w, int h)
+    {
+        glViewport(0, 0, w, h);
+        quad.Draw();
+    };
+
+    {
+        const FillSection quiet("particles");
+        GLint running = -1;
+        glGetQueryiv(GL_SAMPLES_PASSED, GL_CURRENT_QUERY, &running);
+        EXPECT_EQ(running, 0) << "a section with no counter active starts a query";
+    }
+
+    FillCounter counter;
+    counter.Begin(64, 32);
+    drawAt(64, 32); // the full picture, outside any section
+    {
+        const FillSection particles("particles");
+        drawAt(32, 16); // a quarter
+        {
+            const FillSection blur("blur");
+            drawAt(64, 32);
+            drawAt(64, 32);
+        }
+        drawAt(32, 16); // back in the particles' section
+    }
+    drawAt(16, 32); // a quarter again, outside
+    const auto pictures = counter.End();
+    EXPECT_EQ(FillCounter::active, nullptr);
+    std::map<std::string, double> bySection(pictures.begin(), pictures.end());
+    ASSERT_EQ(pictures.size(), 3u);
+    EXPECT_EQ(pictures[0].first, "scene") << "sections in the order first met";
+    EXPECT_DOUBLE_EQ(bySection["scene"], 1.25);
+    EXPECT_DOUBLE_EQ(bySection["particles"], 0.5);
+    EXPECT_DOUBLE_EQ(bySection["blur"], 2.0);
+
+    // A full-screen quad reads one picture and a quarter-screen quad a quarter, with depth testing too:
+    // what the depth test rejects is not written.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    struct Case
+    {
+        int w, h;
+        double pictures;
+    } cases[] = {{64, 32, 1.0}, {32, 16, 0.25}};
+    for (const Case& c : cases)
+    {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        counter.Begin(64, 32);
+        drawAt(c.w, c.h);
+        drawAt(c.w, c.h); // the same depth again fails GL_LESS
+        const auto counted = counter.End();
+        ASSERT_EQ(counted.size(), 1u);
+        EXPECT_DOUBLE_EQ(counted[0].second, c.pictures) << c.w << "x" << c.h;
+    }
+    glDisable(GL_DEPTH_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
     EXPECT_EQ(Testing::FirstGLError(), 0u);
 }
 

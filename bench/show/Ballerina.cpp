@@ -43,6 +43,7 @@ void Ballerina(benchmark::State& state)
         return;
     BallerinaScene& scene = SceneAt(static_cast<float>(state.range(0)));
     frameSeconds = TimeFrames(state, [&] { scene.Render(); });
+    CountFill(state, [&] { scene.Render(); });
     // Per cube face the cherry dancer and the backdrop; the glass dancer in the depth, back-face, front-face
     // and colour passes; the cherry dancer and backdrop in the colour pass; 10 blur passes, depth of field,
     // composite, credits.

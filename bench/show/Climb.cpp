@@ -57,6 +57,7 @@ void Climb(benchmark::State& state)
     scene.Init(showWidth, showHeight, &music, &beat);
     PlayUntil(scene, beat, static_cast<float>(state.range(0)));
     const double seconds = TimeFrames(state, [&] { scene.Render(); });
+    CountFill(state, [&] { scene.Render(); });
     // Each pass draws the tube and the branches and rings in view; then the backdrop, glow, flare,
     // 15 blur passes, depth of field, vignette, the final pass and the dirt.
     const size_t perPass = 1 + ModelDraws(scene);

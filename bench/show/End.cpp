@@ -33,6 +33,7 @@ void End(benchmark::State& state)
     while (scene.time < static_cast<float>(state.range(0)))
         scene.Update(1.0f / 60.0f);
     const double seconds = TimeFrames(state, [&] { scene.Render(); });
+    CountFill(state, [&] { scene.Render(); });
     // Per pass and cluster 22 cogs and 6 flowers, plus one draw per living grain of pollen; the colour pass
     // adds the backdrop; then 10 blur passes, depth of field, the final pass and the two logos.
     size_t flowers = 0;

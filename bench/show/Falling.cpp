@@ -62,6 +62,7 @@ void Falling(benchmark::State& state)
         return;
     FallingScene& scene = SceneAt(static_cast<float>(state.range(0))).scene;
     const double seconds = TimeFrames(state, [&] { scene.Render(); });
+    CountFill(state, [&] { scene.Render(); });
     // One capture face (the other five are copied); the depth pre-pass and the lit pass each draw the
     // sphere and a face's worth;
     // background, six beams, the living particles, bloom, vignette and the final pass.

@@ -31,6 +31,7 @@ void Intro(benchmark::State& state)
     while (scene.time < static_cast<float>(state.range(0)))
         scene.Update(1.0f / 60.0f);
     const double seconds = TimeFrames(state, [&] { scene.Render(); });
+    CountFill(state, [&] { scene.Render(); });
     // Background, sphere, the group (while the title shows), ring, logo and greeting, 10 bars and their
     // mirrors, title points and circle (while the title shows), bloom, vignette, the final pass.
     const size_t group = Meshes(scene.ringModel) + Meshes(scene.logoModel) + Meshes(scene.helloModel);

@@ -28,6 +28,7 @@ void Opening(benchmark::State& state)
     while (scene.time < until)
         scene.Update(1.0f / 60.0f);
     const double seconds = TimeFrames(state, [&] { scene.Render(); });
+    CountFill(state, [&] { scene.Render(); });
 
     // Both passes draw the floor, the sphere (or the shell and five fragments), the head and forty rings;
     // the colour pass adds the backdrop, the tube, one draw per living particle, bloom, vignette and the

@@ -46,6 +46,7 @@ void Tube(benchmark::State& state)
     if (state.range(1) == 0)
         scene.particles.particles.clear();
     const double seconds = TimeFrames(state, [&] { scene.Render(); });
+    CountFill(state, [&] { scene.Render(); });
     // Background, two tubes, one quad per living pollen particle, the title's meshes as points, bloom,
     // vignette, the final pass.
     size_t living = 0;

@@ -1,6 +1,7 @@
 #include "support/ShowContext.h"
 
 #include "app/HiddenWindow.h"
+#include "core/FillCounter.h"
 #include "core/Framebuffer.h"
 #include "fx/GaussianBlur.h"
 
@@ -72,6 +73,34 @@ void ReportFrame(benchmark::State& state, double secondsPerFrame, double drawCal
 {
     state.counters["passEquivalents"] = secondsPerFrame / BlurPassSeconds();
     state.counters["drawCalls"] = drawCalls;
+}
+
+void CountFill(benchmark::State& state, const std::function<void()>& frame)
+{
+    // Counting starts on a single-sampled target, as a scene's first pass draws on one; the screen's
+    // samples are divided out by the screen pass's own section.
+    static Framebuffer start = []
+    {
+        Framebuffer made;
+        made.Init(1, 1, GL_RGB8, GL_RGB, 0);
+        return made;
+    }();
+    glBindFramebuffer(GL_FRAMEBUFFER, start.fbo);
+    FillCounter counter;
+    counter.Begin(showWidth, showHeight);
+    frame();
+    double fill = 0.0;
+    for (const auto& [section, pictures] : counter.End())
+    {
+        state.counters["fill." + section] = pictures;
+        if (section == "reflection")
+            state.counters["reflection"] = pictures;
+        else
+            fill += pictures;
+    }
+    state.counters["fill"] = fill;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, showWidth, showHeight);
 }
 
 } // namespace QuillonGL::Bench

@@ -29,6 +29,11 @@ double TimeFrames(benchmark::State& state, const std::function<void()>& frame);
 // Sets the "passEquivalents" counter (mean seconds per iteration / one blur pass) and "drawCalls".
 void ReportFrame(benchmark::State& state, double secondsPerFrame, double drawCalls);
 
+// Draws `frame` once more with the GL counting the pixels written, and reports them as pictures of the
+// show's size: "fill" for the frame without the reflection cube, "reflection" for the cube apart, and
+// "fill.<pass>" for each pass that wrote (scene, particles, blur, bloom, ...).
+void CountFill(benchmark::State& state, const std::function<void()>& frame);
+
 // Update's CPU cost: a scene made at the show's size, played at 60 frames a second to the argument's second
 // with a steady bass and the beat clock ticking, then one 60 Hz Update per iteration. The figure is the
 // benchmark's CPU time; give a fixed iteration count so every run covers the same stretch of the scene.

@@ -1,5 +1,6 @@
 #include "fx/Bloom.h"
 
+#include "core/FillCounter.h"
 #include "core/Uniforms.h"
 
 namespace QuillonGL
@@ -18,6 +19,7 @@ void Bloom::Init(int width, int height, TargetPool* pool)
 void Bloom::Apply(GLuint source)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    const FillSection section("bloom");
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);

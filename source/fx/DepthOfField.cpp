@@ -1,5 +1,6 @@
 #include "fx/DepthOfField.h"
 
+#include "core/FillCounter.h"
 #include "core/Uniforms.h"
 
 namespace QuillonGL
@@ -21,6 +22,7 @@ void DepthOfField::Apply(GLuint colorImage, GLuint depthImage, GLuint blurImage,
                          float near, float far)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    const FillSection section("depthOfField");
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);

@@ -1,5 +1,6 @@
 #include "fx/GaussianBlur.h"
 
+#include "core/FillCounter.h"
 #include "core/HeightScale.h"
 #include "core/Uniforms.h"
 
@@ -56,6 +57,7 @@ void GaussianBlur::Apply(unsigned int passes, GLuint source)
     for (unsigned int i = 0; i < passes; ++i)
     {
         glBindFramebuffer(GL_FRAMEBUFFER, pingpong[horizontal ? 1 : 0].fbo);
+        const FillSection section("blur");
         SetUniform(shader.ID, "horizontal", horizontal ? 1 : 0);
         // One texel of a 1080-line picture in texels of the image read: the picture itself first, then
         // the targets.

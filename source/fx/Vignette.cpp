@@ -1,5 +1,6 @@
 #include "fx/Vignette.h"
 
+#include "core/FillCounter.h"
 #include "core/Uniforms.h"
 
 namespace QuillonGL
@@ -18,6 +19,7 @@ void Vignette::Init(int width, int height, TargetPool* pool)
 void Vignette::Apply(GLuint source, float amount, float size)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    const FillSection section("vignette");
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);

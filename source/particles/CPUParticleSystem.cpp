@@ -1,5 +1,6 @@
 #include "particles/CPUParticleSystem.h"
 
+#include "core/FillCounter.h"
 #include "core/Uniforms.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -144,6 +145,7 @@ void CPUParticleSystem::EndBlend()
 
 void CPUParticleSystem::Draw(glm::mat4 projection, glm::mat4 view)
 {
+    const FillSection section("particles");
     BeginBlend();
     DrawParticles(program, projection, view, true);
     EndBlend();

@@ -1,5 +1,6 @@
 #include "scenes/BallerinaScene.h"
 
+#include "core/FillCounter.h"
 #include "core/TargetPool.h"
 #include "core/TextureUnits.h"
 #include "core/Uniforms.h"
@@ -223,6 +224,7 @@ void BallerinaScene::RenderReflections()
 {
     glViewport(0, 0, reflectionTarget.width, reflectionTarget.height);
     glBindFramebuffer(GL_FRAMEBUFFER, reflectionTarget.fbo);
+    const FillSection section("reflection");
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const glm::mat4 projection = ReflectionProjection(nearPlane, farPlane);
@@ -316,6 +318,7 @@ void BallerinaScene::Render()
                        100.0f, nearPlane, farPlane);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const FillSection screen("screen");
     glClearColor(0.0f, 1.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);

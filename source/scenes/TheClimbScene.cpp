@@ -2,7 +2,7 @@
 
 #include "core/Angles.h"
 #include "core/Backdrop.h"
-#include "core/ScreenPass.h"
+#include "core/FillCounter.h"
 #include "core/TargetPool.h"
 #include "core/TextureLoaders.h"
 #include "core/TextureUnits.h"
@@ -139,6 +139,9 @@ void TheClimbScene::Init(int width, int height, MusicStream* music, BeatClock* b
     screenQuad.Build();
     spriteQuad.Build();
 
+    glUseProgram(climbScreenShader.ID);
+    SetUniform(climbScreenShader.ID, "screenTexture", 0);
+    SetUniform(climbScreenShader.ID, "dirtTexture", 1);
     glUseProgram(flareShader.ID);
     SetUniform(flareShader.ID, "uiTexture", 0);
     glUseProgram(uiShader.ID);
@@ -373,18 +376,26 @@ void TheClimbScene::Render()
               nearPlane, farPlane);
     vignette.Apply(dof.target.colorTexture, 0.7f, 0.1f);
 
+    // The screen program keeps the fade it would have drawn with: the next frame's backdrop reads it.
     glUseProgram(screenShader.ID);
     SetUniform(screenShader.ID, "fadeColor", fadeColor);
-    DrawToScreen(screenShader, screenQuad, vignette.target.colorTexture, fadeAmount);
+    SetUniform(screenShader.ID, "fadeAmount", fadeAmount);
 
-    // Dirt on the lens, lit up by the music's highs.
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
+    // The faded picture and the dirt on the lens, lit up by the music's highs, in one pass: the screen
+    // holds several samples a pixel, and a second full-screen pass adding the dirt would write them all
+    // again.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const FillSection section("screen");
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
     glUseProgram(climbScreenShader.ID);
+    SetUniform(climbScreenShader.ID, "fadeColor", fadeColor);
+    SetUniform(climbScreenShader.ID, "pictureFade", fadeAmount);
     SetUniform(climbScreenShader.ID, "fadeAmount", 1.2f * highs);
-    BindTexture2D(0, dirtTexture.id);
+    BindTexture2D(1, dirtTexture.id);
+    BindTexture2D(0, vignette.target.colorTexture);
     screenQuad.Draw();
-    glDisable(GL_BLEND);
 }
 
 void TheClimbScene::OnResize(int width, int height)

@@ -1,6 +1,7 @@
 #include "scenes/TheEndScene.h"
 
 #include "core/Angles.h"
+#include "core/FillCounter.h"
 #include "core/ScreenPass.h"
 #include "core/TargetPool.h"
 #include "core/TextureLoaders.h"
@@ -328,6 +329,7 @@ void TheEndScene::Render()
     DrawToScreen(screenShader, screenQuad, dof.target.colorTexture, fadeAmount);
 
     // The logos come after the faded picture, so the fade to black leaves them standing.
+    const FillSection screen("screen");
     DrawLogo(logoTexture.id, -25.0f, logoAlpha);
     DrawLogo(logo2Texture.id, -24.5f, logo2Alpha);
     glDisable(GL_BLEND);

@@ -33,6 +33,10 @@ constexpr float lagB = 3.0f;
 
 constexpr float tilt = 22.0f * degreesToRadians;
 
+// The pollen's layer is a quarter of the picture's size each way: its sprites are hundreds of pixels wide
+// and soft to their edges, and the layer is a sixteenth of the pixels to blend.
+constexpr int pollenReduction = 4;
+
 } // namespace
 
 TubeScene::~TubeScene() {}
@@ -112,6 +116,7 @@ void TubeScene::Init(int width, int height, MusicStream* music, BeatClock* beat)
     particles.offset = glm::vec3(0.0f, 0.0f, -20.0f);
     particles.spawnRate = 0.3f;
     particles.particleScale = glm::vec3(30.0f);
+    pollenLayer.Init(width, height, pollenReduction, GL_RGB16, GL_RGB);
 
     camera = Camera(glm::vec3(0.0f, 0.0f, 8.0f));
     camera.SetPosition(glm::vec3(0.0f, 0.0f, 12.0f));
@@ -220,7 +225,9 @@ void TubeScene::Render()
     SetUniform(tubeShaderA.ID, "viewPos", camera.position);
     DrawTubes();
 
+    pollenLayer.Begin();
     particles.Draw(camera.projection, camera.view);
+    pollenLayer.Composite(colorTarget.fbo, width, height);
 
     // The title flashes with tube A's pulses and is gone between them.
     glm::mat4 title(1.0f);
@@ -243,6 +250,7 @@ void TubeScene::OnResize(int width, int height)
     colorTarget.Init(width, height, GL_RGB16, GL_RGB, GL_DEPTH_COMPONENT);
     bloom.target.Resize(width, height);
     vignette.target.Resize(width, height);
+    pollenLayer.Resize(width, height);
 }
 
 } // namespace QuillonGL

@@ -8,6 +8,7 @@
 #include "core/Shader.h"
 #include "core/TubeMesh.h"
 #include "fx/Bloom.h"
+#include "fx/ReducedLayer.h"
 #include "fx/Vignette.h"
 #include "particles/TubeParticles.h"
 #include "scenes/Scene.h"
@@ -67,6 +68,9 @@ public:
     TubeMesh tubeA;
     TubeMesh tubeB;
     TubeParticles particles;
+    // The pollen's sprites span most of the picture and are soft all over: drawn at a quarter of each
+    // side, and added over the picture behind the tubes.
+    ReducedLayer pollenLayer;
 
 private:
     // Both tubes, tube A in the program the caller has made current.

@@ -1,5 +1,5 @@
 #version 430 core
-// The lens dirt over the whole picture: the screen quad is already in clip space.
+// The Climb's last pass over the whole screen: the screen quad is already in clip space.
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aTexCoords;
 
