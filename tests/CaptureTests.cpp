@@ -219,6 +219,8 @@ TEST(CaptureOptionsTest, RejectsBadArgumentsWithTheReason)
         {{"--motion-blur", "17", "--out", "d"}, "'--motion-blur' wants a whole number from 1 to 16"},
         {{"--shutter", "0", "--out", "d"}, "from 1 to 360"},
         {{"--motion-blur", "4", "--shutter", "270", "--out", "d"}, "S x 360 / D must be whole"},
+        {{"--motion-blur", "16", "--fps", "200", "--out", "d"},
+         "steps the show 6400 times a second, beyond 4000"},
     };
     for (const auto& c : cases)
     {

@@ -15,6 +15,7 @@ namespace
 
 constexpr double maxFps = 1000.0;
 constexpr int maxSide = 8192;
+constexpr double maxStepRate = 4000.0;
 
 // A plain decimal whole number from `least` to `most`.
 bool ParseWhole(const std::string& text, int least, int most, int& value)
@@ -241,6 +242,18 @@ bool CaptureOptions::Parse(int argc, const char* const* argv, std::string& error
     {
         error = "--shutter " + std::to_string(parsed.shutter) + " does not divide a frame into steps for " +
                 std::to_string(parsed.motionBlur) + " instants: S x 360 / D must be whole";
+        return false;
+    }
+    // Every step before a frame is an update of the whole show; past this, a late chunk spends minutes
+    // only getting to its first frame.
+    if (parsed.StepRate() > maxStepRate)
+    {
+        char text[160];
+        std::snprintf(text, sizeof(text),
+                      "--fps %g with --motion-blur %d over --shutter %d steps the show %g times a second, "
+                      "beyond %g",
+                      parsed.fps, parsed.motionBlur, parsed.shutter, parsed.StepRate(), maxStepRate);
+        error = text;
         return false;
     }
     *this = parsed;
