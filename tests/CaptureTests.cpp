@@ -1,5 +1,6 @@
 #include "CaptureOptions.h"
 #include "CapturedFrame.h"
+#include "FrameAccumulator.h"
 #include "MusicReport.h"
 #include "ProgressBar.h"
 #include "ShowRenderer.h"
@@ -21,6 +22,7 @@
 #include <stb_image.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +31,7 @@
 #include <numbers>
 #include <set>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -201,6 +204,23 @@ TEST(CaptureOptionsTest, RejectsBadArgumentsWithTheReason)
         {{"--video", "a.mp4", "--size", "321x180"}, "even width and height"},
         {{"--out", "d", "--music-report", "m.json"}, "--music-report goes with --still"},
         {{"--fps", "10", "--fps", "20", "--out", "d"}, "'--fps' given twice"},
+        {{"--frames", "12", "--out", "d"}, "--frames wants A-B"},
+        {{"--frames", "12-", "--out", "d"}, "--frames wants A-B"},
+        {{"--frames", "-3-5", "--out", "d"}, "--frames wants A-B"},
+        {{"--frames", "9-8", "--out", "d"}, "A at most B"},
+        {{"--frames", "1e2-300", "--out", "d"}, "--frames wants A-B"},
+        {{"--frames", "0-2061", "--fps", "10", "--out", "d"}, "up to frame 2060 (206 s)"},
+        {{"--frames", "1-2", "--from", "3", "--out", "d"}, "does not go with --from or --to"},
+        {{"--still", "3", "--frames", "1-2", "--out", "a.png"}, "does not go with"},
+        {{"--supersample", "5", "--out", "d"}, "'--supersample' wants a whole number from 1 to 4"},
+        {{"--supersample", "0", "--out", "d"}, "from 1 to 4"},
+        {{"--supersample", "1.5", "--out", "d"}, "from 1 to 4, not '1.5'"},
+        {{"--supersample", "3", "--size", "3000x100", "--out", "d"}, "would draw 9000x300, beyond 8192"},
+        {{"--motion-blur", "17", "--out", "d"}, "'--motion-blur' wants a whole number from 1 to 16"},
+        {{"--shutter", "0", "--out", "d"}, "from 1 to 360"},
+        {{"--motion-blur", "4", "--shutter", "270", "--out", "d"}, "S x 360 / D must be whole"},
+        {{"--motion-blur", "16", "--fps", "200", "--out", "d"},
+         "steps the show 6400 times a second, beyond 4000"},
     };
     for (const auto& c : cases)
     {
@@ -211,6 +231,66 @@ TEST(CaptureOptionsTest, RejectsBadArgumentsWithTheReason)
         EXPECT_FALSE(options.Parse(int(argv.size()), argv.data(), error)) << c.reason;
         EXPECT_NE(error.find(c.reason), std::string::npos) << "got: " << error;
     }
+}
+
+// Ranges by frame number and the film options, with the frames they make and the rate the show is
+// stepped at.
+TEST(CaptureOptionsTest, ReadsFrameRangesAndFilmOptions)
+{
+    const struct
+    {
+        std::vector<const char*> args;
+        long long first, end;
+        int supersample, motionBlur, stepsPerFrame;
+        double stepRate;
+    } cases[] = {
+        // A plain range by time: the frames from A up to B, each one instant.
+        {{"--from", "1", "--to", "2", "--fps", "10", "--out", "d"}, 10, 20, 1, 1, 1, 10.0},
+        // By frame number, both ends included.
+        {{"--frames", "1005-1009", "--fps", "10", "--out", "d"}, 1005, 1010, 1, 1, 1, 10.0},
+        {{"--frames", "7-7", "--video", "v.mp4"}, 7, 8, 1, 1, 1, 60.0},
+        {{"--frames", "0-2060", "--fps", "10", "--out", "d"}, 0, 2061, 1, 1, 1, 10.0},
+        // Supersampling alone keeps the rate.
+        {{"--supersample", "4", "--frames", "3-4", "--out", "d"}, 3, 5, 4, 1, 1, 60.0},
+        // Four instants over a 180-degree shutter: eight steps a frame, the first four averaged.
+        {{"--motion-blur", "4", "--fps", "24", "--out", "d"}, 0, 4944, 1, 4, 8, 192.0},
+        {{"--motion-blur", "3", "--shutter", "360", "--fps", "10", "--out", "d"}, 0, 2060, 1, 3, 3, 30.0},
+        {{"--motion-blur", "3", "--shutter", "270", "--supersample", "2", "--still", "1", "--out", "a.png"},
+         60,
+         61,
+         2,
+         3,
+         4,
+         240.0},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<const char*> argv = {"emberfall-capture"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        CaptureOptions options;
+        std::string error;
+        ASSERT_TRUE(options.Parse(int(argv.size()), argv.data(), error)) << error;
+        long long first = -1, end = -1;
+        options.FrameRange(first, end);
+        EXPECT_EQ(first, c.first) << argv[1];
+        EXPECT_EQ(end, c.end) << argv[1];
+        EXPECT_EQ(options.supersample, c.supersample);
+        EXPECT_EQ(options.motionBlur, c.motionBlur);
+        EXPECT_EQ(options.StepsPerFrame(), c.stepsPerFrame) << argv[1];
+        EXPECT_DOUBLE_EQ(options.StepRate(), c.stepRate) << argv[1];
+    }
+}
+
+// What the farm asks the tool before it splits a range: the frames and where the sound starts (the
+// music the show hears at the first frame, with its lead).
+TEST(CaptureToolTest, DryRunPrintsThePlanAndRendersNothing)
+{
+    const std::string dir = ScratchDir("capture-dry-run");
+    const std::string out = RunAndRead(Testing::ShellQuote(tool) +
+                                       " --dry-run --from 100 --to 102 --fps 10 --out '" + dir + "/frames/'");
+    EXPECT_EQ(out, "first 1000\nlast 1019\nframes 20\nduration 2\nmusic-start 100.15\n");
+    EXPECT_FALSE(fs::exists(dir + "/frames"));
+    EXPECT_EQ(RunTool("--dry-run --frames 5-4 --out d").exitCode, 2);
 }
 
 TEST(CaptureToolTest, UsageErrorsExitWithTwoAndHelpWithZero)
@@ -386,7 +466,134 @@ TEST(CapturedFrameTest, FlipsGLRowsAndWritesAPngThatReadsBackTheSame)
     stbi_image_free(pixels);
 
     EXPECT_FALSE(frame.WritePng("/nonexistent-folder/f.png", error));
-    EXPECT_EQ(error, "cannot write /nonexistent-folder/f.png");
+    EXPECT_EQ(error, "cannot write /nonexistent-folder/f.png: No such file or directory");
+}
+
+// A frame that cannot be written whole leaves nothing under its name, nor its temporary file: here the
+// disk "fills" after 100 bytes (the file size limit gives the same short write a full disk does).
+TEST(CapturedFrameTest, AFrameIsWrittenWholeOrNotAtAll)
+{
+    CapturedFrame frame;
+    frame.Resize(64, 64);
+    for (size_t i = 0; i < frame.rgb.size(); ++i)
+        frame.rgb[i] = uint8_t(i * 7919 % 251);
+    const std::string dir = ScratchDir("capture-png-full");
+    const std::string path = dir + "/frame_000001.png";
+
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    const bool written = frame.WritePng(path, error);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousSignal);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, "cannot write " + path + ": File too large");
+    EXPECT_TRUE(fs::is_empty(dir)) << "a half frame or its temporary file was left behind";
+
+    // With room, the same call writes it.
+    ASSERT_TRUE(frame.WritePng(path, error)) << error;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The film options' filter
+
+// A picture of `width` x `height` filled with one grey level.
+CapturedFrame Grey(int width, int height, uint8_t level)
+{
+    CapturedFrame frame;
+    frame.Resize(width, height);
+    std::fill(frame.rgb.begin(), frame.rgb.end(), level);
+    return frame;
+}
+
+uint8_t& Red(CapturedFrame& frame, int x, int y)
+{
+    return frame.rgb[(size_t(y) * frame.width + x) * 3];
+}
+
+TEST(FrameAccumulatorTest, TheTransferRoundTripsEveryLevelAndFlatPicturesStayFlat)
+{
+    for (int v = 0; v < 256; ++v)
+        EXPECT_EQ(FrameAccumulator::FromLinear(FrameAccumulator::ToLinear(uint8_t(v))), v);
+    EXPECT_EQ(FrameAccumulator::FromLinear(-0.5f), 0);
+    EXPECT_EQ(FrameAccumulator::FromLinear(2.0f), 255);
+    // Averaging equal pixels, at any ratio and over several instants, gives them back exactly.
+    for (int factor : {1, 3, 4})
+        for (uint8_t level : {uint8_t(0), uint8_t(1), uint8_t(100), uint8_t(254), uint8_t(255)})
+        {
+            FrameAccumulator mix;
+            mix.Start(5, 3);
+            for (int instant = 0; instant < 3; ++instant)
+                ASSERT_TRUE(mix.Add(Grey(5 * factor, 3 * factor, level)));
+            CapturedFrame out;
+            mix.Resolve(out);
+            EXPECT_EQ(out.rgb, Grey(5, 3, level).rgb) << factor << "x, level " << int(level);
+        }
+}
+
+// A white area on black drawn at 4x: each output pixel is the share of its 4x4 block that is white, in
+// linear light (a quarter reads 137, half 188, ten sixteenths 207; averaging the encoded values would give
+// 64, 128 and 159). The edge runs down through the middle of column 1 and along the bottom row of the
+// drawn picture; pixels wholly inside or outside stay pure.
+TEST(FrameAccumulatorTest, SupersamplingAveragesEachBlockInLinearLight)
+{
+    CapturedFrame drawn = Grey(12, 8, 0); // 3x2 pixels at 4x
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 12; ++x)
+            if (x >= 6 || y >= 7)
+                std::fill_n(&Red(drawn, x, y), 3, uint8_t(255));
+    FrameAccumulator mix;
+    mix.Start(3, 2);
+    ASSERT_TRUE(mix.Add(drawn));
+    CapturedFrame out;
+    mix.Resolve(out);
+    ASSERT_EQ(out.width, 3);
+    ASSERT_EQ(out.height, 2);
+    const int expected[2][3] = {{0, 188, 255}, {137, 207, 255}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_EQ(out.rgb[(y * 3 + x) * 3 + channel], expected[y][x]) << x << "," << y;
+
+    // A picture that is not a whole multiple of the output, or not the same multiple as before, is refused.
+    EXPECT_FALSE(mix.Add(Grey(13, 8, 0)));
+    EXPECT_FALSE(mix.Add(Grey(12, 6, 0)));
+    EXPECT_FALSE(mix.Add(Grey(6, 4, 0)));
+}
+
+// A one-pixel white dot moving right by a pixel each instant, over a red background that stays: four
+// instants smear the dot into four pixels each lit a quarter of the time, in linear light; the still
+// background keeps its level exactly.
+TEST(FrameAccumulatorTest, MotionBlurAveragesTheInstantsInLinearLight)
+{
+    FrameAccumulator mix;
+    mix.Start(8, 1);
+    for (int instant = 0; instant < 4; ++instant)
+    {
+        CapturedFrame picture = Grey(8, 1, 0);
+        for (int x = 0; x < 8; ++x)
+            Red(picture, x, 0) = 200;
+        std::fill_n(&Red(picture, 2 + instant, 0), 3, uint8_t(255));
+        ASSERT_TRUE(mix.Add(picture));
+    }
+    CapturedFrame out;
+    mix.Resolve(out);
+    // Red: 200 three instants out of four and 255 in one; green and blue: 255 one instant in four.
+    const float redMix = 0.75f * FrameAccumulator::ToLinear(200) + 0.25f;
+    for (int x = 0; x < 8; ++x)
+    {
+        const bool swept = x >= 2 && x < 6;
+        EXPECT_EQ(out.rgb[x * 3], swept ? FrameAccumulator::FromLinear(redMix) : 200) << x;
+        EXPECT_EQ(out.rgb[x * 3 + 1], swept ? 137 : 0) << x;
+        EXPECT_EQ(out.rgb[x * 3 + 2], swept ? 137 : 0) << x;
+    }
+    EXPECT_EQ(FrameAccumulator::FromLinear(redMix), 216);
 }
 
 using CaptureReadBackTest = Testing::GLTest;
@@ -576,6 +783,47 @@ TEST(CaptureToolTest, StillsRepeatBitForBitAndMatchTheSequenceFrame)
     ASSERT_FALSE(a.empty());
     EXPECT_EQ(a, Testing::ReadFileBytes(dir + "/b.png"));
     EXPECT_EQ(a, Testing::ReadFileBytes(frames + "/frame_000025.png"));
+}
+
+// The farm renders a range as chunks in separate runs. A chunk that begins mid-show steps every earlier
+// frame without drawing it (and draws the instant before its first), yet its frames must be those of one
+// run drawing everything from the show's start, bit for bit. The first case ends late in the Falling
+// scene, whose first pass reads a value its last pass set the frame before, and crosses into the Tube;
+// the second has the film options on.
+TEST(CaptureToolTest, ChunksBeginningMidShowAreTheWholeRunsFrames)
+{
+    const struct
+    {
+        const char* options;
+        const char* whole;
+        std::vector<const char*> chunks;
+    } cases[] = {
+        {"--fps 1 --size 32x18", "--from 0 --to 88", {"--frames 40-41", "--frames 85-87"}},
+        {"--fps 2 --size 32x18 --supersample 2 --motion-blur 2", "--from 0 --to 10", {"--frames 13-16"}},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string dir = ScratchDir("capture-chunks");
+        const ToolResult whole =
+            RunTool(std::string(c.options) + " " + c.whole + " --out '" + dir + "/whole/'");
+        ASSERT_EQ(whole.exitCode, 0) << whole.err;
+        for (const char* chunk : c.chunks)
+        {
+            const ToolResult result =
+                RunTool(std::string(c.options) + " " + chunk + " --out '" + dir + "/chunks/'");
+            ASSERT_EQ(result.exitCode, 0) << result.err;
+        }
+        int compared = 0;
+        for (const auto& entry : fs::directory_iterator(dir + "/chunks"))
+        {
+            const std::vector<uint8_t> bytes = Testing::ReadFileBytes(entry.path().string());
+            EXPECT_FALSE(bytes.empty());
+            EXPECT_EQ(bytes, Testing::ReadFileBytes(dir + "/whole/" + entry.path().filename().string()))
+                << c.options << ": " << entry.path().filename();
+            ++compared;
+        }
+        EXPECT_EQ(compared, c.chunks.size() == 2 ? 5 : 4) << c.options;
+    }
 }
 
 TEST(CaptureToolTest, VideoDurationMatchesItsFrameCount)

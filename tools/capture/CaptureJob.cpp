@@ -91,6 +91,25 @@ private:
 
 } // namespace
 
+void CaptureJob::RenderFrame(ShowRenderer& show, long long frame, CapturedFrame& picture)
+{
+    const int steps = options.StepsPerFrame();
+    if (options.supersample == 1 && options.motionBlur == 1)
+    {
+        show.AdvanceTo(frame * steps);
+        show.Render(picture);
+        return;
+    }
+    exposure.Start(options.width, options.height);
+    for (int instant = 0; instant < options.motionBlur; ++instant)
+    {
+        show.AdvanceTo(frame * steps + instant);
+        show.Render(drawn);
+        exposure.Add(drawn);
+    }
+    exposure.Resolve(picture);
+}
+
 bool CaptureJob::CheckData(std::string& error) const
 {
     std::error_code ignored;
@@ -121,30 +140,23 @@ int CaptureJob::Run()
     if (!CheckData(error))
         return Fail(error);
 
-    const CaptureClock clock(options.fps);
     long long first = 0;
     long long end = 0;
-    if (options.still)
+    options.FrameRange(first, end);
+    if (!options.still && !options.out.empty())
     {
-        first = clock.FrameAt(options.stillTime);
-        end = first + 1;
-    }
-    else
-    {
-        first = clock.FrameAt(options.from);
-        end = clock.FrameAt(options.to);
-        if (!options.out.empty())
-        {
-            std::error_code made;
-            std::filesystem::create_directories(options.out, made);
-            if (made || !std::filesystem::is_directory(options.out))
-                return Fail("cannot make the folder " + options.out);
-        }
+        std::error_code made;
+        std::filesystem::create_directories(options.out, made);
+        if (made || !std::filesystem::is_directory(options.out))
+            return Fail("cannot make the folder " + options.out);
     }
     const long long count = end - first;
+    const CaptureClock clock(options.fps);
 
-    ShowRenderer show(options.fps);
-    if (!show.Open(options.width, options.height, error))
+    // The show runs at the rate of the exposure's steps and is drawn at the supersampled size.
+    const int steps = options.StepsPerFrame();
+    ShowRenderer show(options.StepRate());
+    if (!show.Open(options.width * options.supersample, options.height * options.supersample, error))
         return Fail(error);
 
     VideoEncoder encoder;
@@ -153,15 +165,22 @@ int CaptureJob::Run()
                       clock.MusicTime(clock.ShowTime(first)), error))
         return Fail(error);
 
-    // Getting to the first frame only updates, which is quick; the bar counts written frames.
-    show.AdvanceTo(first);
+    // Getting to the first frame only updates, which is quick; the bar counts written frames. Drawing
+    // leaves state behind that the next frame reads (a program's uniform set in one pass and used by an
+    // earlier pass of the next frame), so the last instant a whole run draws before the first frame is
+    // drawn too: the first frame is then the whole run's, wherever the range begins.
+    if (first > 0)
+    {
+        show.AdvanceTo((first - 1) * steps + options.motionBlur - 1);
+        show.Render(drawn);
+    }
+    show.AdvanceTo(first * steps);
     ProgressBar progress(count);
     CapturedFrame picture;
     PngWriters writers(3);
     for (long long frame = first; frame < end; ++frame)
     {
-        show.AdvanceTo(frame);
-        show.Render(picture);
+        RenderFrame(show, frame, picture);
         const std::string path = options.still         ? options.out
                                  : options.out.empty() ? std::string()
                                                        : FramePath(options.out, frame);

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "CaptureOptions.h"
+#include "CapturedFrame.h"
+#include "FrameAccumulator.h"
 
 #include <string>
 
 namespace QuillonGL
 {
+
+class ShowRenderer;
 
 // One run of the capture tool: checks the show's files, renders the frames the options ask for and
 // writes them as PNGs and/or a video, with a progress bar on standard error.
@@ -25,6 +29,13 @@ public:
 
 private:
     bool CheckData(std::string& error) const;
+    // Brings the show to output frame `frame` and draws it: one instant at the output size, or the
+    // exposure's instants at the supersampled size averaged down.
+    void RenderFrame(ShowRenderer& show, long long frame, CapturedFrame& picture);
+
+    // The film options' working pictures, kept from frame to frame.
+    FrameAccumulator exposure;
+    CapturedFrame drawn;
 };
 
 } // namespace QuillonGL

@@ -5,9 +5,25 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 namespace QuillonGL
 {
+
+namespace
+{
+
+void AppendBytes(void* context, void* data, int size)
+{
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    static_cast<std::vector<uint8_t>*>(context)->insert(static_cast<std::vector<uint8_t>*>(context)->end(),
+                                                        bytes, bytes + size);
+}
+
+} // namespace
 
 void CapturedFrame::Resize(int newWidth, int newHeight)
 {
@@ -46,9 +62,36 @@ bool CapturedFrame::WritePng(const std::string& path, std::string& error) const
         error = "no picture to write to " + path;
         return false;
     }
-    if (stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3) == 0)
+    std::vector<uint8_t> bytes;
+    if (stbi_write_png_to_func(AppendBytes, &bytes, width, height, 3, rgb.data(), width * 3) == 0)
     {
-        error = "cannot write " + path;
+        error = "cannot encode " + path;
+        return false;
+    }
+    // Written under a name of its own and then renamed, so that a run killed mid-write leaves no half
+    // picture under a frame's name: whoever resumes the sequence takes every frame file present as done.
+    const std::string partial = path + "." + std::to_string(getpid()) + ".part";
+    std::FILE* file = std::fopen(partial.c_str(), "wb");
+    if (file == nullptr)
+    {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    // A full disk shows up in the write, the flush or the close.
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool flushed = written && std::fflush(file) == 0;
+    const int writeError = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !flushed || !closed)
+    {
+        error = "cannot write " + path + ": " + std::strerror(written && flushed ? errno : writeError);
+        std::remove(partial.c_str());
+        return false;
+    }
+    if (std::rename(partial.c_str(), path.c_str()) != 0)
+    {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        std::remove(partial.c_str());
         return false;
     }
     return true;

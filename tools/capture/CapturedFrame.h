@@ -18,7 +18,8 @@ public:
     void ReadBackBuffer(int width, int height);
     // Turns GL's bottom-row-first read-back into top row first.
     void FlipRows();
-    // Writes a PNG; false with `error` naming the file when it cannot be written.
+    // Writes a PNG whole or not at all (under a temporary name, then renamed); false with `error` naming
+    // the file and the reason when it cannot be written.
     bool WritePng(const std::string& path, std::string& error) const;
 
     int width = 0;

@@ -19,6 +19,11 @@ int main(int argc, char** argv)
         std::fputs(QuillonGL::CaptureOptions::Usage(), stdout);
         return 0;
     }
+    if (options.dryRun)
+    {
+        std::fputs(options.Plan().c_str(), stdout);
+        return 0;
+    }
     // The output paths name places from where the tool was started, before it moves to the data folder.
     options.out = QuillonGL::AbsoluteFromHere(options.out);
     options.video = QuillonGL::AbsoluteFromHere(options.video);
