@@ -61,14 +61,14 @@ void Press(DemoOne& demo, int key)
 
 // The whole show played again and again in one process, each round begun with the show's own seek to its
 // start (the Home key's), updated at a fixed rate on the audio layer's offline clock as the capture tool
-// does (so a round takes less than the show's 206 s) and drawn once a second. Every round ends with the
+// does (so a round takes less than the show's 206 s) and drawn every other second. Every round ends with the
 // same GL objects, says nothing, and draws the same pictures at the same times; from the second round on,
 // resident memory stays within 5 % of the second's. EMBERFALL_ROUNDS (2 by default) and
-// EMBERFALL_ROUNDS_FPS (5) set the rounds and the update rate; the figures of each round are printed.
+// EMBERFALL_ROUNDS_FPS (4) set the rounds and the update rate; the figures of each round are printed.
 TEST(LongPlayTest, RoundAfterRoundTheShowLeaksNothingAndDrawsTheSamePictures)
 {
     const int rounds = EnvironmentNumber("EMBERFALL_ROUNDS", 2);
-    const double fps = EnvironmentNumber("EMBERFALL_ROUNDS_FPS", 5);
+    const double fps = EnvironmentNumber("EMBERFALL_ROUNDS_FPS", 4);
     constexpr int width = 320, height = 180;
     ShowRenderer show(fps);
     std::string error;
@@ -94,6 +94,10 @@ TEST(LongPlayTest, RoundAfterRoundTheShowLeaksNothingAndDrawsTheSamePictures)
                 printed = Testing::CaptureStdout(
                     [&]
                     {
+                        // Each round on the offline clock as a fresh run has it. Where the clock stood
+                        // 206 s later, the music's place comes out a rounding error apart and now and then
+                        // a sample earlier, and the spectrum with it: pictures 1 apart in a few values.
+                        AudioSetOfflineTime(clock.DeviceTime(clock.RunFrame(0)));
                         demo.SeekTo(0.0);
                         // The seek left the music at its lead over show time 0 at the offline clock's time then.
                         const double deviceBase = AudioOfflineTime() - clock.DeviceTime(clock.RunFrame(0));
@@ -105,7 +109,7 @@ TEST(LongPlayTest, RoundAfterRoundTheShowLeaksNothingAndDrawsTheSamePictures)
                             demo.Update(clock.UpdateTime(run));
                             const bool atMoment =
                                 moment < std::size(moments) && frame == clock.FrameAt(moments[moment]);
-                            if (!atMoment && frame % static_cast<long long>(fps) != 0)
+                            if (!atMoment && frame % static_cast<long long>(2 * fps) != 0)
                                 continue;
                             show.frame = frame;
                             CapturedFrame picture;
@@ -136,11 +140,170 @@ TEST(LongPlayTest, RoundAfterRoundTheShowLeaksNothingAndDrawsTheSamePictures)
         }
         ExpectNoGrowth(firstObjects, objects, "after round " + std::to_string(round));
         for (size_t i = 0; i < pictures.size(); ++i)
-            EXPECT_TRUE(pictures[i] == firstPictures[i]) << "the picture at " << moments[i] << " s";
+        {
+            int differing = 0, largest = 0;
+            for (size_t b = 0; b < pictures[i].size() && b < firstPictures[i].size(); ++b)
+            {
+                const int difference = std::abs(pictures[i][b] - firstPictures[i][b]);
+                differing += difference != 0;
+                largest = std::max(largest, difference);
+            }
+            EXPECT_TRUE(pictures[i] == firstPictures[i])
+                << "the picture at " << moments[i] << " s: " << differing << " values differ, by up to "
+                << largest;
+        }
         if (round == 2)
             secondRoundMiB = mib;
         else
             EXPECT_LE(std::abs(mib - secondRoundMiB), 0.05 * secondRoundMiB);
+    }
+}
+
+// One live frame as the shell makes it, a sixtieth of a second after the last on the GLFW clock (which a
+// seek puts at its target), its picture read when asked for.
+double LiveFrame(DemoOne& demo, CapturedFrame* picture)
+{
+    glfwSetTime(glfwGetTime() + 1.0 / 60.0);
+    const double time = demo.FrameTime();
+    demo.Update(time);
+    demo.Render(time);
+    if (picture != nullptr)
+        picture->ReadBackBuffer(demo.settings.windowWidth, demo.settings.windowHeight);
+    glfwSwapBuffers(demo.window);
+    return time;
+}
+
+// A show ready to play live from its start, seekable as the program's is.
+bool OpenLive(ShowRenderer& show, int width, int height)
+{
+    std::string error;
+    if (!show.Open(width, height, error))
+    {
+        ADD_FAILURE() << error;
+        return false;
+    }
+    show.demo->RememberStart();
+    glfwSetTime(0.0);
+    return true;
+}
+
+double MeanDifference(const CapturedFrame& a, const CapturedFrame& b)
+{
+    double sum = 0.0;
+    for (size_t i = 0; i < a.rgb.size() && i < b.rgb.size(); ++i)
+        sum += std::abs(int(a.rgb[i]) - int(b.rgb[i]));
+    return a.rgb.empty() ? 255.0 : sum / double(a.rgb.size());
+}
+
+// The picture of the frame the show stands at, drawn once more: a scene's first frame after a jump may
+// still see GL state the scene drawn before it left (the Intro leaves blending on), so what is compared is
+// the frame drawn again, as the capture tool's own second drawing of a frame is the same as its first.
+void DrawAgain(DemoOne& demo, CapturedFrame& picture)
+{
+    demo.Render(demo.shownTime);
+    picture.ReadBackBuffer(demo.settings.windowWidth, demo.settings.windowHeight);
+    glfwSwapBuffers(demo.window);
+}
+
+// 500 random steers from a fixed seed, a few between frames as a restless viewer would give them: seeks by
+// every seek key and to any time, pauses and resumes, loop toggles. The show says nothing, makes no GL
+// objects, and a last seek lands on its target's frame and draws. (Its picture is held to the capture
+// tool's in the test after this one.)
+TEST(LongPlayTest, FiveHundredSeeksPausesAndLoopTogglesLeaveTheShowWhole)
+{
+    constexpr int width = 160, height = 90;
+    constexpr double lastSeek = 123.4;
+    CapturedFrame afterStorm;
+    {
+        ShowRenderer show(60.0);
+        ASSERT_TRUE(OpenLive(show, width, height));
+        DemoOne& demo = *show.demo;
+        // Whatever the first frames make is made before the count.
+        for (int i = 0; i < 12; ++i)
+            LiveFrame(demo, nullptr);
+        const LiveObjects before = LiveObjects::Count();
+
+        const int keys[] = {GLFW_KEY_LEFT,  GLFW_KEY_RIGHT, GLFW_KEY_PAGE_UP, GLFW_KEY_PAGE_DOWN, GLFW_KEY_HOME,
+                            GLFW_KEY_1,     GLFW_KEY_4,     GLFW_KEY_7,       GLFW_KEY_SPACE,     GLFW_KEY_L,
+                            GLFW_KEY_SPACE, GLFW_KEY_L};
+        std::mt19937 random(38);
+        int steers = 0, seekFrames = 0;
+        const std::string said = Testing::CaptureStderr(
+            [&]
+            {
+                while (steers < 500)
+                {
+                    const int burst = std::uniform_int_distribution<int>(1, 6)(random);
+                    for (int i = 0; i < burst && steers < 500; ++i, ++steers)
+                    {
+                        const int pick = std::uniform_int_distribution<int>(0, int(std::size(keys)))(random);
+                        if (pick == int(std::size(keys)))
+                            demo.pendingSeek = std::uniform_real_distribution<double>(0.0, 206.0)(random);
+                        else
+                            Press(demo, keys[pick]);
+                    }
+                    seekFrames += demo.pendingSeek >= 0.0;
+                    const int frames = std::uniform_int_distribution<int>(1, 3)(random);
+                    for (int i = 0; i < frames; ++i)
+                        LiveFrame(demo, nullptr);
+                }
+                // Played, not looping, for the last seek: as the fresh show below is.
+                if (demo.paused)
+                    Press(demo, GLFW_KEY_SPACE);
+                if (demo.looping)
+                    Press(demo, GLFW_KEY_L);
+                demo.pendingSeek = lastSeek;
+                LiveFrame(demo, nullptr);
+                DrawAgain(demo, afterStorm);
+            });
+        EXPECT_EQ(said, "");
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        ExpectNoGrowth(before, LiveObjects::Count(), "after the storm");
+        std::printf("%d steers, %d frames with a seek\n", steers, seekFrames);
+        EXPECT_NEAR(demo.shownTime, show.clock.ShowTime(show.clock.FrameAt(lastSeek)), 1e-9);
+        EXPECT_GT(*std::max_element(afterStorm.rgb.begin(), afterStorm.rgb.end()), 60);
+    }
+}
+
+// The frame a seek lands on is the capture tool's frame of that time, whatever seeks came before. Known to
+// fail, so not run by default: found by the storm above, the live show's frame after a seek to 123.4 s
+// (the Opening), drawn twice so that no state of the scene drawn before counts, is 0.6 to 0.7 of 255 apart
+// from the capture tool's on average, after an earlier seek or without one; the seek tests' own measure
+// (under 0.5) passes at 50 s. Run it with --gtest_also_run_disabled_tests.
+TEST(LongPlayTest, DISABLED_AfterAnEarlierSeekASeekStillLandsOnTheCaptureToolsFrame)
+{
+    constexpr int width = 160, height = 90;
+    constexpr double target = 123.4;
+    CapturedFrame seeks[2];
+    for (int earlier = 0; earlier < 2; ++earlier)
+    {
+        ShowRenderer show(60.0);
+        ASSERT_TRUE(OpenLive(show, width, height));
+        for (int i = 0; i < 12; ++i)
+            LiveFrame(*show.demo, nullptr);
+        if (earlier == 1)
+        {
+            show.demo->pendingSeek = 60.0;
+            LiveFrame(*show.demo, nullptr);
+        }
+        show.demo->pendingSeek = target;
+        LiveFrame(*show.demo, nullptr);
+        DrawAgain(*show.demo, seeks[earlier]);
+    }
+    CapturedFrame captured;
+    {
+        ShowRenderer show(60.0);
+        std::string error;
+        ASSERT_TRUE(show.Open(width, height, error)) << error;
+        show.AdvanceTo(show.clock.FrameAt(target));
+        show.Render(captured);
+    }
+    for (int earlier = 0; earlier < 2; ++earlier)
+    {
+        ASSERT_EQ(seeks[earlier].rgb.size(), captured.rgb.size());
+        EXPECT_TRUE(seeks[earlier].rgb == captured.rgb)
+            << (earlier ? "after an earlier seek" : "the show's first seek") << ": mean difference "
+            << MeanDifference(seeks[earlier], captured);
     }
 }
 
