@@ -99,7 +99,8 @@ TEST(LongPlayTest, RoundAfterRoundTheShowLeaksNothingAndDrawsTheSamePictures)
                         // a sample earlier, and the spectrum with it: pictures 1 apart in a few values.
                         AudioSetOfflineTime(clock.DeviceTime(clock.RunFrame(0)));
                         demo.SeekTo(0.0);
-                        // The seek left the music at its lead over show time 0 at the offline clock's time then.
+                        // The seek left the music at its lead over show time 0 at the offline clock's time
+                        // then.
                         const double deviceBase = AudioOfflineTime() - clock.DeviceTime(clock.RunFrame(0));
                         size_t moment = 0;
                         for (long long frame = 1; frame <= lastFrame; ++frame)
@@ -223,9 +224,9 @@ TEST(LongPlayTest, FiveHundredSeeksPausesAndLoopTogglesLeaveTheShowWhole)
             LiveFrame(demo, nullptr);
         const LiveObjects before = LiveObjects::Count();
 
-        const int keys[] = {GLFW_KEY_LEFT,  GLFW_KEY_RIGHT, GLFW_KEY_PAGE_UP, GLFW_KEY_PAGE_DOWN, GLFW_KEY_HOME,
-                            GLFW_KEY_1,     GLFW_KEY_4,     GLFW_KEY_7,       GLFW_KEY_SPACE,     GLFW_KEY_L,
-                            GLFW_KEY_SPACE, GLFW_KEY_L};
+        const int keys[] = {GLFW_KEY_LEFT,  GLFW_KEY_RIGHT, GLFW_KEY_PAGE_UP, GLFW_KEY_PAGE_DOWN,
+                            GLFW_KEY_HOME,  GLFW_KEY_1,     GLFW_KEY_4,       GLFW_KEY_7,
+                            GLFW_KEY_SPACE, GLFW_KEY_L,     GLFW_KEY_SPACE,   GLFW_KEY_L};
         std::mt19937 random(38);
         int steers = 0, seekFrames = 0;
         const std::string said = Testing::CaptureStderr(
@@ -305,6 +306,160 @@ TEST(LongPlayTest, DISABLED_AfterAnEarlierSeekASeekStillLandsOnTheCaptureToolsFr
             << (earlier ? "after an earlier seek" : "the show's first seek") << ": mean difference "
             << MeanDifference(seeks[earlier], captured);
     }
+}
+
+} // namespace
+} // namespace QuillonGL
+
+namespace QuillonGL
+{
+namespace
+{
+
+// A data folder of its own for a test that rewrites shaders: every entry of the repository's data/ linked,
+// but Shaders/ copied, so the repository's shaders are never touched.
+std::string DataFolderWithOwnShaders(const std::string& name)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = Testing::ScratchDir(name);
+    const fs::path data = root / "data";
+    fs::remove_all(data);
+    fs::create_directories(data);
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::absolute("data")))
+    {
+        const fs::path to = data / entry.path().filename();
+        if (entry.path().filename() == "Shaders")
+            fs::copy(entry.path(), to, fs::copy_options::recursive);
+        else
+            fs::create_directory_symlink(entry.path(), to);
+    }
+    return root.string();
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+double MeanLevel(const CapturedFrame& picture)
+{
+    double sum = 0.0;
+    for (uint8_t value : picture.rgb)
+        sum += value;
+    return picture.rgb.empty() ? 0.0 : sum / double(picture.rgb.size());
+}
+
+size_t Count(const std::string& text, const std::string& what)
+{
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+// The shader of the screen passes rewritten 100 times while the show plays the Intro in a loop, as a
+// developer saving as they type would: in turn a valid version (the picture as it is, or its backdrop
+// turned negative, which the Intro's dark frames make plain) and a broken one. The show never stops; a broken
+// version keeps the program last built on screen, says what is wrong once and puts its first line in the
+// overlay; a valid one takes over and clears the line.
+TEST(LongPlayTest, AShaderRewrittenAHundredTimesWhilePlayingKeepsTheLastValidProgram)
+{
+    constexpr int width = 160, height = 90;
+    const std::filesystem::path home = std::filesystem::current_path();
+    const std::string root = DataFolderWithOwnShaders("shader-edits");
+    std::filesystem::current_path(root);
+    const std::string file = "data/Shaders/screenQuadShader.fs";
+    const std::string original = ReadText(file);
+    const std::string negative = [&]
+    {
+        std::string text = original;
+        const std::string line =
+            "    FragColor = vec4(mix(colour, fadeColor.rgb, clamp(fadeAmount, 0.0, 1.0)), 1.0);";
+        const size_t at = text.find(line);
+        if (at != std::string::npos)
+            text.replace(
+                at, line.size(),
+                "    FragColor = vec4(1.0 - mix(colour, fadeColor.rgb, clamp(fadeAmount, 0.0, 1.0)), 1.0);");
+        return text;
+    }();
+    ASSERT_NE(negative, original)
+        << "the screen pass's shader no longer has the line this test turns negative";
+    const std::string broken = original.substr(0, original.rfind('}')) + "    undeclaredThing = 1.0;\n}\n";
+
+    ShaderRegistry::Instance().entries.clear();
+    {
+        ShowRenderer show(60.0);
+        ASSERT_TRUE(OpenLive(show, width, height));
+        DemoOne& demo = *show.demo;
+        demo.overlayVisible = true;
+        for (int i = 0; i < 12; ++i)
+            LiveFrame(demo, nullptr);
+        demo.pendingSeek = 20.0;
+        LiveFrame(demo, nullptr);
+
+        // Looped, the Intro plays on for as long as the edits take.
+        Press(demo, GLFW_KEY_L);
+        CapturedFrame reference;
+        LiveFrame(demo, &reference);
+        const double darkLevel = MeanLevel(reference);
+
+        double previous = demo.shownTime;
+        bool lastValidNegative = false;
+        int frames = 0, stood = 0;
+        for (int edit = 0; edit < 100; ++edit)
+        {
+            SCOPED_TRACE("edit " + std::to_string(edit));
+            const bool valid = edit % 2 == 0;
+            if (valid)
+                lastValidNegative = edit % 4 == 2;
+            {
+                std::ofstream out(file, std::ios::trunc);
+                out << (!valid ? broken : lastValidNegative ? negative : original);
+            }
+            // The show looks at its shaders' files a few times a second and plays on meanwhile: each version
+            // is on screen within a second (every edit changes whether the error line is there).
+            const auto written = std::chrono::steady_clock::now();
+            CapturedFrame picture;
+            const std::string printed = Testing::CaptureStdout(
+                [&]
+                {
+                    do
+                    {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                        const double time = LiveFrame(demo, &picture);
+                        ++frames;
+                        // Moving on, or back to the looped Intro's start.
+                        stood += !(time > previous || time < 0.1);
+                        previous = time;
+                    } while (ShaderRegistry::Instance().ErrorLine().empty() != valid &&
+                             std::chrono::steady_clock::now() - written < std::chrono::seconds(1));
+                });
+            const std::string line = ShaderRegistry::Instance().ErrorLine();
+            const std::vector<std::string> overlay = demo.OverlayLines(demo.shownTime);
+            EXPECT_EQ(line.empty(), valid) << line;
+            ASSERT_EQ(overlay.size(), valid ? 2u : 3u);
+            if (!valid)
+            {
+                EXPECT_EQ(overlay[2], line.substr(0, 100));
+            }
+            // Said once for the programs built from the file: what is wrong, or that it builds again.
+            EXPECT_EQ(Count(printed, " failed; the program it had stays\n"), valid ? 0u : 1u) << printed;
+            EXPECT_EQ(Count(printed, " builds again\n"), valid && edit > 0 ? 1u : 0u) << printed;
+            // The Intro's frames are dark (a mean level of about 19 of 255 here); its backdrop drawn negative
+            // lifts them to about 65.
+            const double level = MeanLevel(picture);
+            EXPECT_EQ(level > darkLevel + 20.0, lastValidNegative)
+                << "mean level " << level << ", the Intro's " << darkLevel;
+        }
+        EXPECT_EQ(stood, 0) << "frames that did not move the show on";
+        EXPECT_FALSE(demo.quitRequested);
+        std::printf("%d frames over 100 rewrites, from %.2f s of the looped Intro to %.2f s\n", frames, 20.0,
+                    demo.shownTime);
+    }
+    std::filesystem::current_path(home);
 }
 
 } // namespace

@@ -457,8 +457,8 @@ double DemoOne::NextFrameTime(double wall)
         const double time = showClock.Next(wall, -1.0);
         if (music != nullptr)
             AudioChannelSetPosition(music->channel, time + MusicStream::showLead);
-        std::fprintf(stderr, "the sound device is back at %.1f s of the show: the music plays on from there\n",
-                     time);
+        std::fprintf(stderr,
+                     "the sound device is back at %.1f s of the show: the music plays on from there\n", time);
         return time;
     }
     return showClock.Next(wall, heard >= 0.0 ? std::max(heard - MusicStream::showLead, 0.0) : -1.0);

@@ -42,10 +42,10 @@ LiveObjects LiveObjects::Count()
 
 std::string LiveObjects::Describe() const
 {
-    return "textures " + std::to_string(textures) + ", buffers " + std::to_string(buffers) + ", framebuffers " +
-           std::to_string(framebuffers) + ", renderbuffers " + std::to_string(renderbuffers) + ", programs " +
-           std::to_string(programs) + ", shaders " + std::to_string(shaders) + ", vertex arrays " +
-           std::to_string(vertexArrays);
+    return "textures " + std::to_string(textures) + ", buffers " + std::to_string(buffers) +
+           ", framebuffers " + std::to_string(framebuffers) + ", renderbuffers " +
+           std::to_string(renderbuffers) + ", programs " + std::to_string(programs) + ", shaders " +
+           std::to_string(shaders) + ", vertex arrays " + std::to_string(vertexArrays);
 }
 
 void ExpectNoGrowth(const LiveObjects& before, const LiveObjects& after, const std::string& where)
