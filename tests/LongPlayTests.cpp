@@ -158,7 +158,9 @@ TEST(LongPlayTest, RoundAfterRoundTheShowLeaksNothingAndDrawsTheSamePictures)
         if (round == 2)
             secondRoundMiB = mib;
         else if (round == rounds)
+        {
             EXPECT_LE(std::abs(mib - secondRoundMiB), 0.05 * secondRoundMiB);
+        }
     }
 }
 
