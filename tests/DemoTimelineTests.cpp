@@ -472,9 +472,10 @@ TEST_F(DemoTimelineTest, TheMusicLeadsTheClockByAFixedLeadFromItsStart)
 
 // The live clock follows the device the music is heard from, driven through the demo's own frame clock
 // and Update with a fake device on the audio layer's offline clock: one that keeps time, one 5 % slow,
-// one that stalls for 2 s, and one lost mid-show. The show's time follows the device (the wall clock from
-// where it stood once the device is lost), never goes backwards, and the beat clock's flags stay on their
-// grid in show time, which is the music's time less the lead.
+// one that stalls for 2 s, one lost mid-show and one lost and found again 10 s later. The show's time
+// follows the device (the wall clock from where it stood while the device is lost), never goes backwards,
+// and the beat clock's flags stay on their grid in show time, which is the music's time less the lead. A
+// device that comes back is given the music at the show's time, and the show follows it again from there.
 TEST_F(DemoTimelineTest, TheShowTakesItsTimeFromTheDeviceThatPlaysTheMusic)
 {
     const std::string wav = ScratchDir("DemoTimelineDevice") + "/silence.wav";
@@ -488,12 +489,18 @@ TEST_F(DemoTimelineTest, TheShowTakesItsTimeFromTheDeviceThatPlaysTheMusic)
         const char* name;
         double rate;              // device seconds per wall second
         double stallAt, stallFor; // wall seconds of show
-        double lostAt;
+        double lostAt, foundAt;
+        const char* said;
     } devices[] = {
-        {"keeps time", 1.0, 0.0, 0.0, -1.0},
-        {"5 % slow", 0.95, 0.0, 0.0, -1.0},
-        {"stalls for 2 s", 1.0, 20.0, 2.0, -1.0},
-        {"lost at 30 s", 1.0, 0.0, 0.0, 30.0},
+        {"keeps time", 1.0, 0.0, 0.0, -1.0, -1.0, ""},
+        {"5 % slow", 0.95, 0.0, 0.0, -1.0, -1.0, ""},
+        {"stalls for 2 s", 1.0, 20.0, 2.0, -1.0, -1.0, ""},
+        {"lost at 30 s", 1.0, 0.0, 0.0, 30.0, -1.0,
+         "the sound device was lost at 30.0 s of the show: it goes on without sound\n"},
+        // Slow, so that the music it left behind at the loss is not where the show stands at the return.
+        {"5 % slow, lost at 20 s, back at 30 s", 0.95, 0.0, 0.0, 20.0, 30.0,
+         "the sound device was lost at 19.0 s of the show: it goes on without sound\n"
+         "the sound device is back at 29.0 s of the show: the music plays on from there\n"},
     };
     for (const auto& device : devices)
     {
@@ -521,6 +528,7 @@ TEST_F(DemoTimelineTest, TheShowTakesItsTimeFromTheDeviceThatPlaysTheMusic)
         };
         std::vector<double> steps;
         double previous = 0.0, longest = 0.0, timeAtLoss = -1.0;
+        double lostWall = -1.0, foundWall = -1.0;
         std::string said;
         for (double wall = frame; wall < until; wall += frame)
         {
@@ -528,14 +536,34 @@ TEST_F(DemoTimelineTest, TheShowTakesItsTimeFromTheDeviceThatPlaysTheMusic)
             {
                 AudioSetOfflineDevice(false);
                 timeAtLoss = previous;
+                lostWall = wall;
             }
+            if (device.foundAt >= 0.0 && wall >= device.foundAt && foundWall < 0.0)
+            {
+                AudioSetOfflineDevice(true);
+                foundWall = wall;
+            }
+            const bool found = foundWall >= 0.0;
             AudioSetOfflineTime(clockStart + deviceAt(wall));
             double time = 0.0;
             said += CaptureStderr([&] { time = rig.demo.FrameTimeAt(wall); });
             rig.demo.Update(time);
             ASSERT_GE(time, previous) << "at " << wall << " s of wall time";
-            const double expected = timeAtLoss < 0.0 ? deviceAt(wall) : timeAtLoss + wall - device.lostAt;
+            // Found again, the device plays on at its own rate from where the show stood at the return.
+            // The frame that finds the device lost moves on by the wall clock's step.
+            const double lostBy = timeAtLoss + frame - lostWall;
+            const double returned = lostBy + foundWall;
+            const double expected = timeAtLoss < 0.0 ? deviceAt(wall)
+                                    : !found         ? lostBy + wall
+                                                     : returned + deviceAt(wall) - deviceAt(foundWall);
             ASSERT_NEAR(time, expected, frame + 1e-6) << "at " << wall << " s of wall time";
+            if (found)
+            {
+                // In step: the music heard is the show's time plus the lead.
+                ASSERT_NEAR(AudioChannelDevicePosition(rig.demo.music->channel) - MusicStream::showLead, time,
+                            1e-3)
+                    << "at " << wall << " s of wall time";
+            }
             longest = std::max(longest, time - previous);
             previous = time;
             if (rig.demo.beatClock->beatFlag)
@@ -543,9 +571,7 @@ TEST_F(DemoTimelineTest, TheShowTakesItsTimeFromTheDeviceThatPlaysTheMusic)
             rig.demo.beatClock->beatFlag = rig.demo.beatClock->halfBeatFlag = false;
         }
         ExpectOnGrid(steps, 10.4, 1.4, longest, previous);
-        EXPECT_EQ(said, device.lostAt < 0.0 ? ""
-                                            : "the sound device was lost at 30.0 s of the show: it goes on "
-                                              "without sound\n");
+        EXPECT_EQ(said, device.said);
 
         AudioStop();
         AudioFree();

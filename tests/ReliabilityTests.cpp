@@ -13,6 +13,7 @@
 #include "scenes/TheEndScene.h"
 #include "scenes/TubeScene.h"
 #include "support/GLFixture.h"
+#include "support/GLObjects.h"
 #include "support/OutputCapture.h"
 
 #include <epoxy/gl.h>
@@ -241,52 +242,8 @@ TEST(OddClockTest, EverySceneKeepsItsStateAndPictureFiniteUnderStalledAndHitchin
         EXPECT_EQ(renderedIn[scene], 3) << sceneNames[scene] << " was drawn in its window";
 }
 
-// The GL objects alive in the context, kind by kind. The driver here never hands a deleted name out
-// again, so the next name moves on even when nothing leaks; what must not move is how many live.
-struct LiveObjects
-{
-    int textures = 0, framebuffers = 0, renderbuffers = 0, buffers = 0, programs = 0, shaders = 0;
-
-    static LiveObjects Count()
-    {
-        GLuint texture = 0, framebuffer = 0, renderbuffer = 0, buffer = 0;
-        glGenTextures(1, &texture);
-        glGenFramebuffers(1, &framebuffer);
-        glGenRenderbuffers(1, &renderbuffer);
-        glGenBuffers(1, &buffer);
-        const GLuint program = glCreateProgram();
-        glDeleteTextures(1, &texture);
-        glDeleteFramebuffers(1, &framebuffer);
-        glDeleteRenderbuffers(1, &renderbuffer);
-        glDeleteBuffers(1, &buffer);
-        glDeleteProgram(program);
-        auto live = [](GLuint below, GLboolean (*isObject)(GLuint))
-        {
-            int count = 0;
-            for (GLuint name = 1; name < below; ++name)
-                count += isObject(name) ? 1 : 0;
-            return count;
-        };
-        LiveObjects objects;
-        objects.textures = live(texture, [](GLuint n) { return glIsTexture(n); });
-        objects.framebuffers = live(framebuffer, [](GLuint n) { return glIsFramebuffer(n); });
-        objects.renderbuffers = live(renderbuffer, [](GLuint n) { return glIsRenderbuffer(n); });
-        objects.buffers = live(buffer, [](GLuint n) { return glIsBuffer(n); });
-        objects.programs = live(program, [](GLuint n) { return glIsProgram(n); });
-        objects.shaders = live(program, [](GLuint n) { return glIsShader(n); });
-        return objects;
-    }
-};
-
-void ExpectNoGrowth(const LiveObjects& before, const LiveObjects& after, const std::string& where)
-{
-    EXPECT_EQ(after.textures, before.textures) << "textures " << where;
-    EXPECT_EQ(after.framebuffers, before.framebuffers) << "framebuffers " << where;
-    EXPECT_EQ(after.renderbuffers, before.renderbuffers) << "renderbuffers " << where;
-    EXPECT_EQ(after.buffers, before.buffers) << "buffers " << where;
-    EXPECT_EQ(after.programs, before.programs) << "programs " << where;
-    EXPECT_EQ(after.shaders, before.shaders) << "shaders " << where;
-}
+using Testing::ExpectNoGrowth;
+using Testing::LiveObjects;
 
 TEST(ResizeStormTest, AThousandResizesAcrossTheShowLeakNothingAndTheNextFrameRenders)
 {

@@ -442,11 +442,24 @@ double DemoOne::NextFrameTime(double wall)
     if (warmupFrames < 10)
         return wall;
     const double heard = music != nullptr ? AudioChannelDevicePosition(music->channel) : -1.0;
-    if (AudioDeviceLost() && !deviceLossReported)
+    const bool lost = AudioDeviceLost();
+    if (lost && !deviceLossReported)
     {
         deviceLossReported = true;
         std::fprintf(stderr, "the sound device was lost at %.1f s of the show: it goes on without sound\n",
                      showClock.time);
+    }
+    else if (!lost && deviceLossReported)
+    {
+        // A device came back: the wall clock carried the show meanwhile, so the music is put where the
+        // show stands and the clock follows it again from the next frame, without a jump.
+        deviceLossReported = false;
+        const double time = showClock.Next(wall, -1.0);
+        if (music != nullptr)
+            AudioChannelSetPosition(music->channel, time + MusicStream::showLead);
+        std::fprintf(stderr,
+                     "the sound device is back at %.1f s of the show: the music plays on from there\n", time);
+        return time;
     }
     return showClock.Next(wall, heard >= 0.0 ? std::max(heard - MusicStream::showLead, 0.0) : -1.0);
 }

@@ -21,7 +21,9 @@ using AudioDeviceFill = void (*)(float* out, int frames, int channels);
 bool AudioDeviceOpen(int rate, AudioDeviceFill fill, int& channels);
 // Stops the calls (true) or lets them run again (false).
 void AudioDevicePause(bool paused);
-// True once the open device has stopped working (its sound server gone, the device unplugged).
+// True while the open device is not working (its sound server gone, the device unplugged). A back-end may
+// try the default output again meanwhile (the desktop's does, at most once a second); this reads false
+// again once one plays, calling `fill` as before.
 bool AudioDeviceStopped();
 void AudioDeviceClose();
 // Keeps `fill` from running in between, while the caller changes what it reads.

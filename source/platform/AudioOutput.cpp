@@ -57,6 +57,8 @@ struct AudioState
     bool deviceOpen = false;
     // The open device plays each sample itself (AudioDevicePlaysSamples).
     bool voiced = false;
+    // The open device stopped working and has not come back yet.
+    bool deviceLost = false;
     int deviceChannels = 2;
     double offlineTime = 0.0;
     // Whether the offline clock stands for a device: never set, working, or lost after working.
@@ -203,6 +205,22 @@ void MoveChannel(Sample& sample, double frame, bool paused)
     sample.moved.store(true);
     sample.paused.store(paused);
     SyncVoice(sample);
+}
+
+// Whether the open device plays. When it is lost each channel is moved to where it was heard last, which
+// lets its place run on with the clock from there, so a device that comes back carries the music on from
+// where it has got to in the meantime instead of from where the sound stopped.
+bool DeviceWorks()
+{
+    if (!state.deviceOpen)
+        return false;
+    const bool lost = AudioDeviceStopped();
+    if (lost && !state.deviceLost)
+        for (const std::unique_ptr<Sample>& sample : state.samples)
+            if (sample->playing.load())
+                MoveChannel(*sample, AudibleFrame(*sample), sample->paused.load());
+    state.deviceLost = lost;
+    return !lost;
 }
 
 // Wide name to a UTF-8 path with forward slashes.
@@ -397,8 +415,8 @@ double AudioChannelPosition(uint32_t channel)
 double AudioChannelDevicePosition(uint32_t channel)
 {
     const Sample* sample = FindSample(channel, channelHandleBase);
-    const bool device = state.offline ? state.offlineDevice == AudioState::OfflineDevice::working
-                                      : state.deviceOpen && !AudioDeviceLost();
+    const bool device =
+        state.offline ? state.offlineDevice == AudioState::OfflineDevice::working : DeviceWorks();
     // Paused, or held on the offline clock while the device plays silence, nothing of it is heard.
     if (sample == nullptr || !device || !sample->playing.load() || sample->paused.load() || state.held.load())
         return -1.0;
@@ -410,7 +428,7 @@ bool AudioDeviceLost()
 {
     if (state.offline)
         return state.offlineDevice == AudioState::OfflineDevice::lost;
-    return state.deviceOpen && AudioDeviceStopped();
+    return state.deviceOpen && !DeviceWorks();
 }
 
 bool AudioStop()
@@ -438,6 +456,7 @@ bool AudioFree()
         AudioDeviceClose();
     state.deviceOpen = false;
     state.voiced = false;
+    state.deviceLost = false;
     state.samples.clear();
     state.offlineDevice = AudioState::OfflineDevice::none;
     state.held.store(false);

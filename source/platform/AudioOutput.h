@@ -98,7 +98,10 @@ double AudioChannelPosition(uint32_t channel);
 // the offline clock.
 double AudioChannelDevicePosition(uint32_t channel);
 
-// True once the opened output device has stopped working (its sound server gone, the device unplugged).
+// True while the opened output device is not working (its sound server gone, the device unplugged). The
+// desktop's back-end tries the default output again meanwhile, at most once a second and away from the
+// caller's thread, noticed on these calls; when one opens this turns false again and each channel plays on
+// from where the wall clock has carried it since the loss (the caller may put it elsewhere).
 bool AudioDeviceLost();
 
 // Stops every channel and the output.

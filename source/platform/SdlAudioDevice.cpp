@@ -6,6 +6,9 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <thread>
+
 namespace QuillonGL
 {
 
@@ -15,6 +18,7 @@ namespace
 SDL_AudioDeviceID device = 0;
 AudioDeviceFill deviceFill = nullptr;
 int deviceChannels = 2;
+int deviceRate = 44100;
 
 void Callback(void*, Uint8* stream, int length)
 {
@@ -31,16 +35,13 @@ void StopSdlAudio()
         SDL_Quit();
 }
 
-} // namespace
-
-bool AudioDeviceOpen(int rate, AudioDeviceFill fill, int& channels)
+// Starts SDL's audio and opens the default output, paused; 0 when there is none.
+SDL_AudioDeviceID OpenDefault(int rate, int& channels)
 {
-    if (device != 0 || fill == nullptr)
-        return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
         StopSdlAudio();
-        return false;
+        return 0;
     }
     SDL_AudioSpec want = {};
     want.freq = rate;
@@ -53,16 +54,68 @@ bool AudioDeviceOpen(int rate, AudioDeviceFill fill, int& channels)
     want.samples = 4096;
     want.callback = Callback;
     SDL_AudioSpec have = {};
-    deviceFill = fill;
     // No changes allowed: SDL converts our stereo floats to whatever the hardware wants.
-    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device == 0)
+    const SDL_AudioDeviceID opened = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (opened == 0)
     {
         StopSdlAudio();
-        return false;
+        return 0;
     }
-    deviceChannels = have.channels;
     channels = have.channels;
+    return opened;
+}
+
+// A lost device is given up and the default output tried again on a thread of its own, since reaching a
+// sound server can take a while and the frames must go on meanwhile. Until the thread is joined the main
+// thread leaves SDL alone (`device` is 0); the output it opens stays paused until then, so no chunk is
+// mixed before the layer has put its channels where the music has got to.
+struct Reopening
+{
+    std::thread thread;
+    std::atomic<bool> finished{false};
+    SDL_AudioDeviceID opened = 0;
+    int channels = 2;
+    uint64_t began = 0;
+    bool lost = false;
+} reopening;
+
+constexpr double retryInterval = 1.0;
+
+void ReopenInBackground(SDL_AudioDeviceID dead)
+{
+    reopening.finished.store(false);
+    reopening.began = SDL_GetPerformanceCounter();
+    reopening.thread = std::thread(
+        [dead]
+        {
+            if (dead != 0)
+            {
+                SDL_CloseAudioDevice(dead);
+                StopSdlAudio();
+            }
+            reopening.opened = OpenDefault(deviceRate, reopening.channels);
+            reopening.finished.store(true);
+        });
+}
+
+void JoinReopening()
+{
+    if (reopening.thread.joinable())
+        reopening.thread.join();
+}
+
+} // namespace
+
+bool AudioDeviceOpen(int rate, AudioDeviceFill fill, int& channels)
+{
+    if (device != 0 || reopening.lost || fill == nullptr)
+        return false;
+    deviceFill = fill;
+    deviceRate = rate;
+    device = OpenDefault(rate, deviceChannels);
+    if (device == 0)
+        return false;
+    channels = deviceChannels;
     SDL_PauseAudioDevice(device, 0);
     return true;
 }
@@ -75,17 +128,59 @@ void AudioDevicePause(bool paused)
 
 bool AudioDeviceStopped()
 {
-    // A device that stopped working is disabled: it reads as stopped, where a paused one reads as paused.
-    return device != 0 && SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED;
+    if (!reopening.lost)
+    {
+        // A device that stopped working is disabled: it reads as stopped, where a paused one reads as paused.
+        if (device == 0 || SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_STOPPED)
+            return false;
+        reopening.lost = true;
+        ReopenInBackground(device);
+        device = 0;
+        return true;
+    }
+    if (!reopening.finished.load())
+        return true;
+    JoinReopening();
+    if (reopening.opened == 0)
+    {
+        // At most one try a second, counted from the start of the last.
+        const double since = static_cast<double>(SDL_GetPerformanceCounter() - reopening.began) /
+                             static_cast<double>(SDL_GetPerformanceFrequency());
+        if (since >= retryInterval)
+            ReopenInBackground(0);
+        return true;
+    }
+    // The layer mixes for the channel count it was first given; a device that came back with another is
+    // not taken.
+    if (reopening.channels != deviceChannels)
+    {
+        SDL_CloseAudioDevice(reopening.opened);
+        StopSdlAudio();
+        reopening.opened = 0;
+        return true;
+    }
+    device = reopening.opened;
+    reopening.opened = 0;
+    reopening.lost = false;
+    SDL_PauseAudioDevice(device, 0);
+    return false;
 }
 
 void AudioDeviceClose()
 {
-    if (device == 0)
-        return;
-    SDL_CloseAudioDevice(device);
+    JoinReopening();
+    if (reopening.opened != 0)
+    {
+        SDL_CloseAudioDevice(reopening.opened);
+        reopening.opened = 0;
+    }
+    const bool open = device != 0 || reopening.lost;
+    reopening.lost = false;
+    if (device != 0)
+        SDL_CloseAudioDevice(device);
     device = 0;
-    StopSdlAudio();
+    if (open)
+        StopSdlAudio();
 }
 
 void AudioDeviceLock()
