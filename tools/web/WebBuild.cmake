@@ -7,18 +7,9 @@
 set(EMBERFALL_DATA_DIR ${CMAKE_SOURCE_DIR}/data)
 
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/source/*.cpp)
-list(REMOVE_ITEM ENGINE_SOURCES
-    ${CMAKE_SOURCE_DIR}/source/demo/main.cpp
-    ${CMAKE_SOURCE_DIR}/source/platform/GLEntryPoints.cpp
-    ${CMAKE_SOURCE_DIR}/source/app/Launcher.cpp
-    ${CMAKE_SOURCE_DIR}/source/platform/DesktopPlatform.cpp
-    ${CMAKE_SOURCE_DIR}/source/platform/FftwRealFFT.cpp
-    ${CMAKE_SOURCE_DIR}/source/platform/SdlAudioDevice.cpp
-    ${CMAKE_SOURCE_DIR}/source/platform/WavDecoder.cpp
-    ${CMAKE_SOURCE_DIR}/source/platform/AssimpModelImport.cpp
-    ${CMAKE_SOURCE_DIR}/source/platform/GLMemory.cpp
-    ${CMAKE_SOURCE_DIR}/source/platform/RandomState.cpp
-    ${CMAKE_SOURCE_DIR}/source/platform/WorkerThreads.cpp)
+list(REMOVE_ITEM ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/source/demo/main.cpp)
+# The desktop's back-ends (source/*/desktop/) are left out as a folder.
+list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/source/[a-z]+/desktop/")
 
 # Header-only libraries from Debian's packages, seen through a folder of their own so the compiler never
 # meets the host's C library headers in /usr/include.
