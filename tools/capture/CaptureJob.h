@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CaptureOptions.h"
+#include "demo/CaptureOptions.h"
 
 #include <string>
 
