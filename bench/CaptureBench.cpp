@@ -1,7 +1,7 @@
 // What the capture tool adds to each written frame at the show's size: reading the back buffer, and
 // writing the frame as a PNG.
-#include "CapturedFrame.h"
 #include "app/HiddenWindow.h"
+#include "demo/CapturedFrame.h"
 
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // Any bytes as the capture tool's command line: split into arguments at NULs and white space, then parsed.
 #include "FuzzCheck.h"
 
-#include "CaptureOptions.h"
+#include "demo/CaptureOptions.h"
 
 #include <cstddef>
 #include <cstdint>

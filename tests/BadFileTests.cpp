@@ -1,8 +1,8 @@
 // The show with one damaged data file: it names the file, draws the rest and goes on. Run in a scratch
 // copy of data/ made of links to the real files, with the one file under test replaced.
-#include "CapturedFrame.h"
-#include "ShowRenderer.h"
+#include "demo/CapturedFrame.h"
 #include "demo/DemoOne.h"
+#include "demo/ShowRenderer.h"
 #include "support/FileFixtures.h"
 #include "support/OutputCapture.h"
 

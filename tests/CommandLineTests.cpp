@@ -1,5 +1,5 @@
-#include "CapturedFrame.h"
 #include "app/QuillonDemo.h"
+#include "demo/CapturedFrame.h"
 #include "demo/DemoOne.h"
 #include "demo/PlayOptions.h"
 #include "music/MusicStream.h"

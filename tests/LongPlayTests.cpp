@@ -1,8 +1,8 @@
 // Hours of playing in minutes: the whole show played round after round through its own seek to the
 // start, a storm of seeks, pauses and loop toggles, and a shader rewritten over and over while the show
 // plays. Nothing may leak, drift or stop.
-#include "CapturedFrame.h"
-#include "ShowRenderer.h"
+#include "demo/CapturedFrame.h"
+#include "demo/ShowRenderer.h"
 #include "core/ShaderRegistry.h"
 #include "demo/DemoOne.h"
 #include "platform/AudioOutput.h"

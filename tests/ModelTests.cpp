@@ -124,9 +124,9 @@ TEST_F(ModelTest, LoadWalksMeshesSharesTexturesAndKeepsRawCoordinates)
     EXPECT_EQ(first.textures[0].type, "texture_diffuse");
     EXPECT_EQ(second.textures[0].id, first.textures[0].id);
     EXPECT_EQ(second.textures[1].type, "texture_normal");
-    EXPECT_STREQ(second.textures[1].path.C_Str(), "bumps.png");
+    EXPECT_EQ(second.textures[1].path, "bumps.png");
     ASSERT_EQ(model.loadedTextures.size(), 2u);
-    EXPECT_STREQ(model.loadedTextures[0].path.C_Str(), "wood.png");
+    EXPECT_EQ(model.loadedTextures[0].path, "wood.png");
     EXPECT_NE(model.loadedTextures[0].id, model.loadedTextures[1].id);
 
     // The shared texture really holds the picture, loaded through the model's folder.

@@ -1,8 +1,8 @@
 // What the running show must survive: frame clocks a real machine can produce (a stalled frame, a
 // frame after a long hitch) and a window that is resized over and over.
-#include "CapturedFrame.h"
-#include "ShowRenderer.h"
+#include "demo/CapturedFrame.h"
 #include "demo/DemoOne.h"
+#include "demo/ShowRenderer.h"
 #include "particles/CPUParticleSystem.h"
 #include "platform/AudioOutput.h"
 #include "scenes/BallerinaScene.h"

@@ -1,8 +1,8 @@
 // The whole show through its real time line: every frame updated at a coarse rate, as a slow machine
 // would run it, and a few frames drawn in each scene's window.
-#include "CapturedFrame.h"
-#include "ShowRenderer.h"
+#include "demo/CapturedFrame.h"
 #include "demo/DemoOne.h"
+#include "demo/ShowRenderer.h"
 
 #include <gtest/gtest.h>
 

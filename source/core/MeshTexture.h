@@ -1,7 +1,5 @@
 #pragma once
 
-#include <assimp/types.h>
-
 #include <string>
 
 namespace QuillonGL
@@ -12,7 +10,7 @@ struct MeshTexture
 {
     unsigned int id = 0;
     std::string type;
-    aiString path;
+    std::string path;
 };
 
 } // namespace QuillonGL

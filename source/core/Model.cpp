@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <iostream>
 #include <limits>
 
@@ -17,11 +16,6 @@ namespace QuillonGL
 
 namespace
 {
-
-bool SamePath(const aiString& a, const aiString& b)
-{
-    return a.length == b.length && std::memcmp(a.data, b.data, a.length) == 0;
-}
 
 using ParsedModel = std::vector<Model::ParsedMesh>;
 
@@ -78,7 +72,7 @@ std::shared_ptr<const ParsedModel> Parse(const std::string& path)
         kept.vertices = std::move(mesh.vertices);
         kept.indices = std::move(mesh.indices);
         for (const ImportedTexture& texture : mesh.textures)
-            kept.textures.emplace_back(texture.type, aiString(texture.path));
+            kept.textures.emplace_back(texture.type, texture.path);
     }
     return parsed;
 }
@@ -147,13 +141,13 @@ void Model::Draw(const Shader& shader, bool useTextures)
 }
 
 // A picture named by several meshes of this model is loaded once; the first load fixes its sampler type.
-MeshTexture Model::LoadMaterialTexture(const std::string& typeName, const aiString& path)
+MeshTexture Model::LoadMaterialTexture(const std::string& typeName, const std::string& path)
 {
     for (const MeshTexture& loaded : loadedTextures)
-        if (SamePath(loaded.path, path))
+        if (loaded.path == path)
             return loaded;
     MeshTexture texture;
-    texture.id = LoadTextureFile(path.C_Str(), directory);
+    texture.id = LoadTextureFile(path.c_str(), directory);
     texture.type = typeName;
     texture.path = path;
     loadedTextures.push_back(texture);

@@ -61,11 +61,11 @@ public:
         SharedList<Vertex> vertices;
         SharedList<unsigned int> indices;
         // The material's texture paths with the sampler type each is bound as, in binding order.
-        std::vector<std::pair<std::string, aiString>> textures;
+        std::vector<std::pair<std::string, std::string>> textures;
     };
 
 private:
-    MeshTexture LoadMaterialTexture(const std::string& typeName, const aiString& path);
+    MeshTexture LoadMaterialTexture(const std::string& typeName, const std::string& path);
 };
 
 } // namespace QuillonGL

@@ -1,12 +1,12 @@
 #include "CaptureJob.h"
 
-#include "MusicReport.h"
+#include "demo/MusicReport.h"
 
-#include "CapturedFrame.h"
 #include "ProgressBar.h"
-#include "ShowRenderer.h"
 #include "VideoEncoder.h"
 #include "demo/CaptureClock.h"
+#include "demo/CapturedFrame.h"
+#include "demo/ShowRenderer.h"
 #include "platform/WavDecoder.h"
 
 #include <cstdio>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CaptureOptions.h"
-#include "CapturedFrame.h"
 #include "FrameAccumulator.h"
+#include "demo/CaptureOptions.h"
+#include "demo/CapturedFrame.h"
 
 #include <string>
 

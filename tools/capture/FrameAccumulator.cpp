@@ -1,6 +1,6 @@
 #include "FrameAccumulator.h"
 
-#include "CapturedFrame.h"
+#include "demo/CapturedFrame.h"
 
 #include <algorithm>
 #include <array>

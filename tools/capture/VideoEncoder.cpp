@@ -1,6 +1,6 @@
 #include "VideoEncoder.h"
 
-#include "CapturedFrame.h"
+#include "demo/CapturedFrame.h"
 
 #include <cerrno>
 #include <csignal>

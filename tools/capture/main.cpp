@@ -1,5 +1,5 @@
 #include "CaptureJob.h"
-#include "CaptureOptions.h"
+#include "demo/CaptureOptions.h"
 #include "platform/DataFolder.h"
 
 #include <cstdio>

@@ -1,52 +1,28 @@
-# The show in a web browser: the engine compiled to WebAssembly with emscripten, drawing with WebGL 2 and
-# playing through Web Audio, its data/ packed beside it. What differs from the desktop is chosen here, file by
-# file: the desktop's back-ends (SDL audio and WAV decoding, FFTW, Assimp, epoxy, the GTK launcher) are left
-# out and the browser's (source/*/web/) put in. The assets come from the desktop build's generator, which
+# The show in a web browser: the show's libraries compiled to WebAssembly with emscripten, drawing with WebGL 2
+# and playing through Web Audio, its data/ packed beside it. What differs from the desktop is a folder: the
+# browser's back-ends (source/platform/web/, source/app/web/) stand in for the desktop's (SDL audio and WAV
+# decoding, FFTW, Assimp, epoxy, the GTK launcher), and the program's entry point is source/demo/WebMain.cpp
+# (source/CMakeLists.txt chooses them). The assets come from the desktop build's generator, which
 # scripts/build-web runs first.
 
 set(EMBERFALL_DATA_DIR ${CMAKE_SOURCE_DIR}/data)
-
-file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/source/*.cpp)
-list(REMOVE_ITEM ENGINE_SOURCES
-    ${CMAKE_SOURCE_DIR}/source/demo/main.cpp
-    ${CMAKE_SOURCE_DIR}/source/platform/GLEntryPoints.cpp
-    ${CMAKE_SOURCE_DIR}/source/app/Launcher.cpp
-    ${CMAKE_SOURCE_DIR}/source/platform/DesktopPlatform.cpp
-    ${CMAKE_SOURCE_DIR}/source/platform/FftwRealFFT.cpp
-    ${CMAKE_SOURCE_DIR}/source/platform/SdlAudioDevice.cpp
-    ${CMAKE_SOURCE_DIR}/source/platform/WavDecoder.cpp
-    ${CMAKE_SOURCE_DIR}/source/platform/AssimpModelImport.cpp
-    ${CMAKE_SOURCE_DIR}/source/platform/GLMemory.cpp
-    ${CMAKE_SOURCE_DIR}/source/platform/RandomState.cpp
-    ${CMAKE_SOURCE_DIR}/source/platform/WorkerThreads.cpp)
 
 # Header-only libraries from Debian's packages, seen through a folder of their own so the compiler never
 # meets the host's C library headers in /usr/include.
 set(WEB_INCLUDE_DIR ${CMAKE_BINARY_DIR}/host-headers)
 file(MAKE_DIRECTORY ${WEB_INCLUDE_DIR})
-foreach(header glm stb kissfft assimp tiny_obj_loader.h)
+foreach(header glm stb kissfft tiny_obj_loader.h)
     if(NOT EXISTS /usr/include/${header})
         message(FATAL_ERROR "/usr/include/${header} is missing: scripts/build-web installs it")
     endif()
     file(CREATE_LINK /usr/include/${header} ${WEB_INCLUDE_DIR}/${header} SYMBOLIC)
 endforeach()
 
-add_library(engine STATIC ${ENGINE_SOURCES})
-target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR}/source)
-target_include_directories(engine SYSTEM PUBLIC ${WEB_INCLUDE_DIR} ${WEB_INCLUDE_DIR}/stb)
-target_compile_definitions(engine PUBLIC GLM_FORCE_CXX17 GLFW_INCLUDE_NONE)
-target_compile_options(engine PUBLIC -Wall -Wextra)
+add_subdirectory(${CMAKE_SOURCE_DIR}/source ${CMAKE_BINARY_DIR}/source)
+target_include_directories(emberfall_options SYSTEM INTERFACE ${WEB_INCLUDE_DIR} ${WEB_INCLUDE_DIR}/stb)
 
-# The capture tool's renderer makes the page's stills exactly as it makes the desktop's.
-add_library(capture STATIC ${CMAKE_SOURCE_DIR}/tools/capture/ShowRenderer.cpp
-    ${CMAKE_SOURCE_DIR}/tools/capture/CapturedFrame.cpp ${CMAKE_SOURCE_DIR}/tools/capture/CaptureOptions.cpp
-    ${CMAKE_SOURCE_DIR}/tools/capture/MusicReport.cpp
-    ${CMAKE_SOURCE_DIR}/tools/web/StbImplementations.c)
-target_include_directories(capture PUBLIC ${CMAKE_SOURCE_DIR}/tools/capture)
-target_link_libraries(capture PUBLIC engine)
-
-add_executable(emberfall ${CMAKE_SOURCE_DIR}/tools/web/WebMain.cpp)
-target_link_libraries(emberfall PRIVATE capture)
+add_executable(emberfall ${CMAKE_SOURCE_DIR}/source/demo/WebMain.cpp)
+target_link_libraries(emberfall PRIVATE engine)
 set_target_properties(emberfall PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
 
 # The packed data: every generated file and shader the show reads, but the music as Ogg Vorbis (decoded by

@@ -1,3 +1,5 @@
+// Desktop WAV decoder: SDL2 reads the file and resamples it (the browser decodes its music itself and hands
+// over the samples). Mono mixing is shared with the browser build (MonoMix).
 #include "platform/WavDecoder.h"
 
 #include "platform/MonoMix.h"

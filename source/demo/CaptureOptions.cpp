@@ -1,4 +1,4 @@
-#include "CaptureOptions.h"
+#include "demo/CaptureOptions.h"
 
 #include "demo/CaptureClock.h"
 #include "platform/OptionValues.h"

@@ -1,5 +1,5 @@
 // Desktop back-end of the small platform differences: OpenGL 4.3 core takes the show's shaders as written,
-// the frame loop blocks until the show ends, and the window manager sizes the window.
+// the frame loop blocks until the show ends, and the window manager sizes the window. Needs GLFW.
 #include "platform/MainLoop.h"
 #include "platform/ShaderDialect.h"
 #include "platform/WindowSize.h"

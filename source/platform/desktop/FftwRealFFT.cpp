@@ -1,4 +1,4 @@
-// Desktop FFT back-end: FFTW, single precision.
+// Desktop FFT back-end: FFTW, single precision (libfftw3f); the browser build uses the portable transform.
 #include "platform/RealFFT.h"
 
 #include <fftw3.h>

@@ -1,7 +1,7 @@
-#include "MusicReport.h"
+#include "demo/MusicReport.h"
 
-#include "ShowRenderer.h"
 #include "demo/DemoOne.h"
+#include "demo/ShowRenderer.h"
 #include "music/MusicStream.h"
 #include "platform/AudioDevice.h"
 #include "platform/AudioOutput.h"

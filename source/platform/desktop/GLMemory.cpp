@@ -1,3 +1,6 @@
+// Desktop back-end of the GL memory report: OpenGL 4.3 core names a context's live objects (glIs*) and each
+// texture level's size and format, so every texture and renderbuffer is found and added up. Needs the
+// context current on the calling thread; what the driver pads or keeps besides is not seen.
 #include "platform/GLMemory.h"
 
 #include "platform/GL.h"

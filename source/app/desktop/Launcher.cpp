@@ -1,3 +1,6 @@
+// Desktop back-end of the launcher: a GTK 3 dialog over the primary monitor's video modes (read through
+// GLFW), its layout and banner compiled in from resources/. Needs GTK 3 and a display; the browser has no
+// launcher.
 #include "app/Launcher.h"
 
 #include <GLFW/glfw3.h>

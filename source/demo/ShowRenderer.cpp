@@ -1,10 +1,10 @@
-#include "ShowRenderer.h"
+#include "demo/ShowRenderer.h"
 
-#include "CapturedFrame.h"
-#include "platform/GLEntryPoints.h"
 #include "app/HiddenWindow.h"
+#include "demo/CapturedFrame.h"
 #include "demo/DemoOne.h"
 #include "platform/AudioOutput.h"
+#include "platform/GLEntryPoints.h"
 
 #include "platform/GL.h"
 #include <GLFW/glfw3.h>

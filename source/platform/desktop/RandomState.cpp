@@ -1,3 +1,5 @@
+// Desktop back-end of the rand() state: the C library's own generator (glibc's random() table, reached
+// through POSIX initstate and setstate), copied whole. Needs a C library whose rand() draws from that table.
 #include "platform/RandomState.h"
 
 #include <cstdlib>

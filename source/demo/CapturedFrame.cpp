@@ -1,4 +1,4 @@
-#include "CapturedFrame.h"
+#include "demo/CapturedFrame.h"
 
 #include "platform/GL.h"
 

@@ -3,12 +3,12 @@
 // then rendered as the capture tool renders it (every earlier frame stepped at 60 per second, the spectrum
 // read on the offline clock), written as a PNG in the page's file system and handed to the page with what
 // the page needs to check it.
-#include "CaptureOptions.h"
-#include "CapturedFrame.h"
-#include "MusicReport.h"
-#include "ShowRenderer.h"
+#include "demo/CaptureOptions.h"
+#include "demo/CapturedFrame.h"
+#include "demo/MusicReport.h"
 #include "demo/PlayOptions.h"
 #include "demo/ShowMain.h"
+#include "demo/ShowRenderer.h"
 #include "platform/DataFolder.h"
 #include "platform/GL.h"
 
