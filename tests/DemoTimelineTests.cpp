@@ -580,10 +580,18 @@ TEST_F(DemoTimelineTest, TheShowTakesItsTimeFromTheDeviceThatPlaysTheMusic)
 }
 
 // The keys steer the show through the shell's key callback, each row's keys pressed after the frame
-// before: the show's time and the scene that draws (and whether it was updated) follow. Without music
-// the wall clock carries the show; a seek shows its target at the next frame and runs on from there.
+// before: the show's time and the scene that draws (and whether the frame updated it) follow. Without
+// music the wall clock carries the show; a seek shows its target at the next frame and runs on from there.
 TEST_F(DemoTimelineTest, KeysPauseSeekJumpAndLoop)
 {
+    // How the frame's own update went: it moved the scene on, or left it because the show is paused or
+    // because the frame is a seek's target, which the seek's stepping updated already.
+    enum Frame
+    {
+        played,
+        paused,
+        landed
+    };
     Rig rig;
     activeApp = &rig.demo;
     rig.demo.RememberStart();
@@ -596,32 +604,32 @@ TEST_F(DemoTimelineTest, KeysPauseSeekJumpAndLoop)
         double wall; // seconds the wall clock moves before the frame
         double time; // the frame's show time
         const char* drawn;
-        bool updated;
+        Frame frame;
         const char* steppedFrom; // the first scene a seek stepped through; "" when nothing was stepped
     } rows[] = {
-        {{}, 10.0, 10.0, "Intro", true, ""},
-        {{GLFW_KEY_RIGHT}, 0.5, 15.0, "Intro", true, "Intro"},
-        {{}, 0.5, 15.5, "Intro", true, ""},
-        {{GLFW_KEY_LEFT, GLFW_KEY_LEFT}, 0.5, 5.5, "Intro", true, "Intro"},
-        {{GLFW_KEY_2}, 0.0, 44.0, "Falling", true, "Intro"},
-        {{GLFW_KEY_PAGE_DOWN}, 0.0, 87.0, "Tube", true, "Intro"},
-        {{GLFW_KEY_PAGE_UP}, 0.0, 44.0, "Falling", true, "Intro"},
-        {{GLFW_KEY_HOME}, 0.0, 0.0, "Intro", true, "Intro"},
-        {{GLFW_KEY_7}, 0.0, 182.0, "End", true, "Intro"},
-        {{GLFW_KEY_PAGE_DOWN}, 1.0, 183.0, "End", true, ""}, // no scene after the last
-        {{GLFW_KEY_SPACE}, 3.0, 183.0, "End", false, ""},
-        {{GLFW_KEY_RIGHT}, 1.0, 188.0, "End", false, "Intro"},
-        {{GLFW_KEY_SPACE}, 1.0, 189.0, "End", true, ""},
-        {{GLFW_KEY_5, GLFW_KEY_L}, 0.0, 132.0, "Climb", true, "Intro"},
-        {{}, 20.0, 152.0, "Climb", true, ""},
+        {{}, 10.0, 10.0, "Intro", played, ""},
+        {{GLFW_KEY_RIGHT}, 0.5, 15.0, "Intro", landed, "Intro"},
+        {{}, 0.5, 15.5, "Intro", played, ""},
+        {{GLFW_KEY_LEFT, GLFW_KEY_LEFT}, 0.5, 5.5, "Intro", landed, "Intro"},
+        {{GLFW_KEY_2}, 0.0, 44.0, "Falling", landed, "Intro"},
+        {{GLFW_KEY_PAGE_DOWN}, 0.0, 87.0, "Tube", landed, "Intro"},
+        {{GLFW_KEY_PAGE_UP}, 0.0, 44.0, "Falling", landed, "Intro"},
+        {{GLFW_KEY_HOME}, 0.0, 0.0, "Intro", landed, "Intro"},
+        {{GLFW_KEY_7}, 0.0, 182.0, "End", landed, "Intro"},
+        {{GLFW_KEY_PAGE_DOWN}, 1.0, 183.0, "End", played, ""}, // no scene after the last
+        {{GLFW_KEY_SPACE}, 3.0, 183.0, "End", paused, ""},
+        {{GLFW_KEY_RIGHT}, 1.0, 188.0, "End", paused, "Intro"},
+        {{GLFW_KEY_SPACE}, 1.0, 189.0, "End", played, ""},
+        {{GLFW_KEY_5, GLFW_KEY_L}, 0.0, 132.0, "Climb", landed, "Intro"},
+        {{}, 20.0, 152.0, "Climb", played, ""},
         // Past the Climb's end: back to its start, kept when it was first reached, so nothing is stepped.
-        {{}, 20.0, 132.0, "Climb", true, ""},
-        {{GLFW_KEY_RIGHT}, 0.0, 137.0, "Climb", true, "Climb"}, // stepped on from the loop's start
-        {{GLFW_KEY_L}, 15.0, 152.0, "Climb", true, ""},
-        {{}, 20.0, 172.0, "Ballerina", true, ""},
-        {{GLFW_KEY_LEFT, GLFW_KEY_1}, 0.0, 0.0, "Intro", true, "Intro"}, // the last key counts
-        {tenRight, 0.0, 50.0, "Falling", true, "Intro"},
-        {{GLFW_KEY_6, GLFW_KEY_ESCAPE}, 0.0, 165.5, "Ballerina", true, "Intro"},
+        {{}, 20.0, 132.0, "Climb", landed, ""},
+        {{GLFW_KEY_RIGHT}, 0.0, 137.0, "Climb", landed, "Climb"}, // stepped on from the loop's start
+        {{GLFW_KEY_L}, 15.0, 152.0, "Climb", played, ""},
+        {{}, 20.0, 172.0, "Ballerina", played, ""},
+        {{GLFW_KEY_LEFT, GLFW_KEY_1}, 0.0, 0.0, "Intro", landed, "Intro"}, // the last key counts
+        {tenRight, 0.0, 50.0, "Falling", landed, "Intro"},
+        {{GLFW_KEY_6, GLFW_KEY_ESCAPE}, 0.0, 165.5, "Ballerina", landed, "Intro"},
     };
     int row = 0;
     for (const auto& r : rows)
@@ -644,8 +652,8 @@ TEST_F(DemoTimelineTest, KeysPauseSeekJumpAndLoop)
         EXPECT_NEAR(time, r.time, 0.01); // the wall clock runs on between the test's steps
         ASSERT_FALSE(rig.log.empty());
         EXPECT_EQ(rig.log.back(), std::string("R ") + r.drawn);
-        EXPECT_EQ(rig.log.front() == std::string("U ") + r.drawn, r.updated) << rig.log.front();
-        EXPECT_EQ(rig.demo.paused, !r.updated);
+        EXPECT_EQ(rig.log.front() == std::string("U ") + r.drawn, r.frame == played) << rig.log.front();
+        EXPECT_EQ(rig.demo.paused, r.frame == paused);
         // Brought back to its start and stepped again, the Intro's own clock is the show's.
         if (std::string(r.drawn) == "Intro")
         {

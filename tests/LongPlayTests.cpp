@@ -6,6 +6,7 @@
 #include "core/ShaderRegistry.h"
 #include "demo/DemoOne.h"
 #include "platform/AudioOutput.h"
+#include "support/ChildProcess.h"
 #include "support/FileFixtures.h"
 #include "support/GLObjects.h"
 #include "support/OutputCapture.h"
@@ -13,6 +14,7 @@
 #include <GLFW/glfw3.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <unistd.h>
 
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -178,9 +181,11 @@ double LiveFrame(DemoOne& demo, CapturedFrame* picture)
     return time;
 }
 
-// A show ready to play live from its start, seekable as the program's is.
+// A show ready to play live from its start, seekable as the program's is. rand() is put where a run of the
+// program starts it, so the show draws the numbers the capture tool's own process draws.
 bool OpenLive(ShowRenderer& show, int width, int height)
 {
+    std::srand(1);
     std::string error;
     if (!show.Open(width, height, error))
     {
@@ -200,20 +205,41 @@ double MeanDifference(const CapturedFrame& a, const CapturedFrame& b)
     return a.rgb.empty() ? 255.0 : sum / double(a.rgb.size());
 }
 
-// The picture of the frame the show stands at, drawn once more: a scene's first frame after a jump may
-// still see GL state the scene drawn before it left (the Intro leaves blending on), so what is compared is
-// the frame drawn again, as the capture tool's own second drawing of a frame is the same as its first.
-void DrawAgain(DemoOne& demo, CapturedFrame& picture)
+// The capture tool's still at show time t at this size, run as its own program, so that nothing this
+// process did before can touch it; empty when it could not be made.
+CapturedFrame CaptureToolStill(double time, int width, int height)
 {
-    demo.Render(demo.shownTime);
-    picture.ReadBackBuffer(demo.settings.windowWidth, demo.settings.windowHeight);
-    glfwSwapBuffers(demo.window);
+    const std::string path = Testing::ScratchDir("long-play-still") + "/" + std::to_string(time) + ".png";
+    std::remove(path.c_str());
+    const std::string tool = std::string(EMBERFALL_BINARY_DIR) + "/emberfall-capture";
+    const int code = Testing::RunCommand(Testing::ShellQuote(tool) + " --still " + std::to_string(time) +
+                                         " --size " + std::to_string(width) + "x" + std::to_string(height) +
+                                         " --out " + Testing::ShellQuote(path) + " >/dev/null 2>&1");
+    EXPECT_EQ(code, 0) << "the capture tool at " << time << " s";
+    CapturedFrame picture;
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 3);
+    if (pixels != nullptr)
+    {
+        picture.width = w;
+        picture.height = h;
+        picture.rgb.assign(pixels, pixels + size_t(w) * size_t(h) * 3);
+        stbi_image_free(pixels);
+    }
+    return picture;
+}
+
+// A seek's landing frame is the capture tool's frame of that time, value for value.
+void ExpectTheSameFrame(const CapturedFrame& landed, const CapturedFrame& captured)
+{
+    ASSERT_FALSE(captured.rgb.empty()) << "no still from the capture tool";
+    ASSERT_EQ(landed.rgb.size(), captured.rgb.size());
+    EXPECT_TRUE(landed.rgb == captured.rgb) << "mean difference " << MeanDifference(landed, captured);
 }
 
 // 500 random steers from a fixed seed, a few between frames as a restless viewer would give them: seeks by
 // every seek key and to any time, pauses and resumes, loop toggles. The show says nothing, makes no GL
-// objects, and a last seek lands on its target's frame and draws. (Its picture is held to the capture
-// tool's in the test after this one.)
+// objects, and a last seek lands on its target's frame: the capture tool's frame of that time.
 TEST(LongPlayTest, FiveHundredSeeksPausesAndLoopTogglesLeaveTheShowWhole)
 {
     constexpr int width = 160, height = 90;
@@ -258,8 +284,7 @@ TEST(LongPlayTest, FiveHundredSeeksPausesAndLoopTogglesLeaveTheShowWhole)
                 if (demo.looping)
                     Press(demo, GLFW_KEY_L);
                 demo.pendingSeek = lastSeek;
-                LiveFrame(demo, nullptr);
-                DrawAgain(demo, afterStorm);
+                LiveFrame(demo, &afterStorm);
             });
         EXPECT_EQ(said, "");
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -268,47 +293,49 @@ TEST(LongPlayTest, FiveHundredSeeksPausesAndLoopTogglesLeaveTheShowWhole)
         EXPECT_NEAR(demo.shownTime, show.clock.ShowTime(show.clock.FrameAt(lastSeek)), 1e-9);
         EXPECT_GT(*std::max_element(afterStorm.rgb.begin(), afterStorm.rgb.end()), 60);
     }
+    ExpectTheSameFrame(afterStorm, CaptureToolStill(lastSeek, width, height));
 }
 
-// The frame a seek lands on is the capture tool's frame of that time, whatever seeks came before. Known to
-// fail, so not run by default: found by the storm above, the live show's frame after a seek to 123.4 s
-// (the Opening), drawn twice so that no state of the scene drawn before counts, is 0.6 to 0.7 of 255 apart
-// from the capture tool's on average, after an earlier seek or without one; the seek tests' own measure
-// (under 0.5) passes at 50 s. Run it with --gtest_also_run_disabled_tests.
-TEST(LongPlayTest, DISABLED_AfterAnEarlierSeekASeekStillLandsOnTheCaptureToolsFrame)
+// The frame a seek lands on is the capture tool's frame of that time, whatever seeks came before: one
+// show seeks to the Opening first, then into the Tube and the Climb (scenes that draw random numbers),
+// then back to the Opening. The stills run as the tool's own program; the live show starts rand() as a
+// program does.
+TEST(LongPlayTest, AfterAnEarlierSeekASeekStillLandsOnTheCaptureToolsFrame)
 {
     constexpr int width = 160, height = 90;
-    constexpr double target = 123.4;
-    CapturedFrame seeks[2];
-    for (int earlier = 0; earlier < 2; ++earlier)
+    const struct
+    {
+        double time;
+        const char* route;
+    } seeks[] = {
+        {123.4, "the show's first seek, into the Opening"},
+        {97.0, "back into the Tube"},
+        {150.0, "forward into the Climb"},
+        {123.4, "back into the Opening after earlier seeks"},
+    };
+    std::vector<CapturedFrame> landed(std::size(seeks));
     {
         ShowRenderer show(60.0);
         ASSERT_TRUE(OpenLive(show, width, height));
         for (int i = 0; i < 12; ++i)
             LiveFrame(*show.demo, nullptr);
-        if (earlier == 1)
+        for (size_t i = 0; i < std::size(seeks); ++i)
         {
-            show.demo->pendingSeek = 60.0;
-            LiveFrame(*show.demo, nullptr);
+            show.demo->pendingSeek = seeks[i].time;
+            EXPECT_NEAR(LiveFrame(*show.demo, &landed[i]),
+                        show.clock.ShowTime(show.clock.FrameAt(seeks[i].time)), 1e-9);
+            // A few frames played on, so the next seek leaves a scene in motion.
+            for (int frame = 0; frame < 3; ++frame)
+                LiveFrame(*show.demo, nullptr);
         }
-        show.demo->pendingSeek = target;
-        LiveFrame(*show.demo, nullptr);
-        DrawAgain(*show.demo, seeks[earlier]);
     }
-    CapturedFrame captured;
+    std::map<double, CapturedFrame> stills;
+    for (size_t i = 0; i < std::size(seeks); ++i)
     {
-        ShowRenderer show(60.0);
-        std::string error;
-        ASSERT_TRUE(show.Open(width, height, error)) << error;
-        show.AdvanceTo(show.clock.FrameAt(target));
-        show.Render(captured);
-    }
-    for (int earlier = 0; earlier < 2; ++earlier)
-    {
-        ASSERT_EQ(seeks[earlier].rgb.size(), captured.rgb.size());
-        EXPECT_TRUE(seeks[earlier].rgb == captured.rgb)
-            << (earlier ? "after an earlier seek" : "the show's first seek") << ": mean difference "
-            << MeanDifference(seeks[earlier], captured);
+        SCOPED_TRACE(seeks[i].route);
+        if (stills.count(seeks[i].time) == 0)
+            stills[seeks[i].time] = CaptureToolStill(seeks[i].time, width, height);
+        ExpectTheSameFrame(landed[i], stills[seeks[i].time]);
     }
 }
 

@@ -431,6 +431,7 @@ double DemoOne::NextFrameTime(double wall)
         glfwSetTime(resumeTime);
         showClock.Reset(resumeTime, resumeTime);
         resumeTime = -1.0;
+        landed = true;
         return showClock.time;
     }
     // Paused, the time holds; the wall clock is followed so that the show resumes from where it stood.
@@ -466,6 +467,14 @@ double DemoOne::NextFrameTime(double wall)
 
 void DemoOne::Update(double time)
 {
+    // A seek's stepping has updated the frame it lands on. Updating it again, over no time, is not nothing
+    // (the spectrum is read anew, some scenes act on every update), and the picture would no longer be
+    // the one a run from the start shows there.
+    if (landed)
+    {
+        landed = false;
+        return;
+    }
     // A paused show only draws: its scenes, clocks and spectrum stay as they are.
     if (paused)
         return;

@@ -152,6 +152,8 @@ private:
     bool startupReported = false;
     // After a late start, the show time the first live frame is held to; negative once it has been.
     double resumeTime = -1.0;
+    // The frame time just handed out is a seek's target, which the seek has updated: Update leaves it.
+    bool landed = false;
     // The live frames' time, on the GLFW clock as the wall clock.
     ShowClock showClock;
     // The output device was seen lost, and said so.
