@@ -9,7 +9,6 @@
 #include "support/OutputCapture.h"
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <GLFW/glfw3.h>
 
@@ -217,16 +216,7 @@ std::vector<CapturedFrame> CaptureAround(double time, int width, int height)
     {
         char name[32];
         std::snprintf(name, sizeof(name), "/frame_%06lld.png", frame);
-        int w = 0, h = 0, channels = 0;
-        unsigned char* pixels = stbi_load((dir + name).c_str(), &w, &h, &channels, 3);
-        CapturedFrame& picture = frames.emplace_back();
-        if (pixels != nullptr)
-        {
-            picture.width = w;
-            picture.height = h;
-            picture.rgb.assign(pixels, pixels + size_t(w) * size_t(h) * 3);
-            stbi_image_free(pixels);
-        }
+        frames.push_back(Testing::ReadPng(dir + name));
     }
     return frames;
 }

@@ -1,10 +1,10 @@
 // Hours of playing in minutes: the whole show played round after round through its own seek to the
 // start, a storm of seeks, pauses and loop toggles, and a shader rewritten over and over while the show
 // plays. Nothing may leak, drift or stop.
-#include "demo/CapturedFrame.h"
-#include "demo/ShowRenderer.h"
 #include "core/ShaderRegistry.h"
+#include "demo/CapturedFrame.h"
 #include "demo/DemoOne.h"
+#include "demo/ShowRenderer.h"
 #include "platform/AudioOutput.h"
 #include "support/ChildProcess.h"
 #include "support/FileFixtures.h"
@@ -14,7 +14,6 @@
 #include <GLFW/glfw3.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <unistd.h>
 
@@ -216,17 +215,7 @@ CapturedFrame CaptureToolStill(double time, int width, int height)
                                          " --size " + std::to_string(width) + "x" + std::to_string(height) +
                                          " --out " + Testing::ShellQuote(path) + " >/dev/null 2>&1");
     EXPECT_EQ(code, 0) << "the capture tool at " << time << " s";
-    CapturedFrame picture;
-    int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 3);
-    if (pixels != nullptr)
-    {
-        picture.width = w;
-        picture.height = h;
-        picture.rgb.assign(pixels, pixels + size_t(w) * size_t(h) * 3);
-        stbi_image_free(pixels);
-    }
-    return picture;
+    return Testing::ReadPng(path);
 }
 
 // A seek's landing frame is the capture tool's frame of that time, value for value.

@@ -1,6 +1,7 @@
 #include "support/FileFixtures.h"
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <fstream>
@@ -70,6 +71,21 @@ std::string WriteJpg(const std::string& path, int width, int height, int channel
 {
     EXPECT_NE(stbi_write_jpg(path.c_str(), width, height, channels, pixels.data(), quality), 0) << path;
     return path;
+}
+
+CapturedFrame ReadPng(const std::string& path)
+{
+    CapturedFrame picture;
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 3);
+    if (pixels != nullptr)
+    {
+        picture.width = width;
+        picture.height = height;
+        picture.rgb.assign(pixels, pixels + size_t(width) * size_t(height) * 3);
+        stbi_image_free(pixels);
+    }
+    return picture;
 }
 
 } // namespace QuillonGL::Testing

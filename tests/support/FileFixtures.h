@@ -1,5 +1,7 @@
 #pragma once
 
+#include "demo/CapturedFrame.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,5 +27,8 @@ std::string WritePng(const std::string& path, int width, int height, int channel
                      const std::vector<uint8_t>& pixels);
 std::string WriteJpg(const std::string& path, int width, int height, int channels,
                      const std::vector<uint8_t>& pixels, int quality = 100);
+
+// A PNG read back as RGB rows, top first; an empty frame when it cannot be read.
+CapturedFrame ReadPng(const std::string& path);
 
 } // namespace QuillonGL::Testing
